@@ -1,0 +1,132 @@
+// Our engine against OpenSSL's MD5 (EVP), the same buffers in one run.
+#include "fingerprint.h"
+#include "md5.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MaxSize = std::size_t(64) << 20;
+
+// One buffer for every case: 64-byte aligned, with room to start one byte in.
+const std::uint8_t* Buffer(bool misaligned)
+{
+    static std::vector<std::uint8_t> storage = [] {
+        std::vector<std::uint8_t> bytes(MaxSize + 128);
+        std::mt19937 random(1);
+        for (auto& byte : bytes)
+            byte = std::uint8_t(random());
+        return bytes;
+    }();
+    auto address = reinterpret_cast<std::uintptr_t>(storage.data());
+    const std::uint8_t* aligned = storage.data() + ((64 - address % 64) % 64);
+    return misaligned ? aligned + 1 : aligned;
+}
+
+TFingerprint Ours(const std::uint8_t* data, std::size_t size)
+{
+    TMd5Work work;
+    Md5Start(work);
+    Md5Feed(work, data, std::uint32_t(size));
+    TFingerprint fingerprint;
+    Md5Close(work, fingerprint);
+    return fingerprint;
+}
+
+struct OpenSslMd5 {
+    EVP_MD* md = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    ~OpenSslMd5()
+    {
+        EVP_MD_CTX_free(context);
+        EVP_MD_free(md);
+    }
+    TFingerprint operator()(const std::uint8_t* data, std::size_t size) const
+    {
+        TFingerprint fingerprint;
+        EVP_DigestInit_ex(context, md, nullptr);
+        EVP_DigestUpdate(context, data, size);
+        EVP_DigestFinal_ex(context, fingerprint.data(), nullptr);
+        return fingerprint;
+    }
+};
+
+void BM_Orvenne(benchmark::State& state)
+{
+    const auto* data = Buffer(state.range(1) != 0);
+    const auto size = std::size_t(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Ours(data, size));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
+}
+
+void BM_OpenSSL(benchmark::State& state)
+{
+    const auto* data = Buffer(state.range(1) != 0);
+    const auto size = std::size_t(state.range(0));
+    OpenSslMd5 openssl;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openssl(data, size));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"bytes", "misaligned"});
+    for (std::int64_t size : {64, 1024, 64 << 10, 64 << 20})
+        for (std::int64_t misaligned : {0, 1})
+            b->Args({size, misaligned});
+}
+
+BENCHMARK(BM_Orvenne)->Apply(Sizes);
+BENCHMARK(BM_OpenSSL)->Apply(Sizes);
+
+// The two engines alternate on the same 64 MiB so that a noisy neighbour
+// slows both alike; the ratio is of the medians.
+void PrintRatio(int rounds)
+{
+    const auto* data = Buffer(false);
+    OpenSslMd5 openssl;
+    std::vector<double> ours, theirs;
+    auto seconds = [](auto&& run) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    bool same = true;
+    for (int round = 0; round < rounds; ++round) {
+        TFingerprint a, b;
+        ours.push_back(seconds([&] { a = Ours(data, MaxSize); }));
+        theirs.push_back(seconds([&] { b = openssl(data, MaxSize); }));
+        same = same && a == b;
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double mib = double(MaxSize) / (1 << 20);
+    std::printf("\n64 MiB, %d interleaved rounds: Orvenne %.0f MiB/s, OpenSSL %.0f MiB/s%s\n", rounds,
+                mib / median(ours), mib / median(theirs), same ? "" : "  DIGESTS DIFFER");
+    std::printf("ratio Orvenne/OpenSSL at 64 MiB: %.3f\n", median(theirs) / median(ours));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatio(15);
+    return 0;
+}

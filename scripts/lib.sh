@@ -1,0 +1,30 @@
+# Shared by the scripts: the Debian packages each task needs, installed when
+# missing (as root directly, otherwise through sudo).
+
+ORVENNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+PACKAGES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-wine fonts-dejavu-core)
+PACKAGES_TEST=(libgtest-dev coreutils xvfb xauth binutils-mingw-w64-x86-64 python3)
+PACKAGES_BENCH=(libbenchmark-dev libssl-dev openssl clang)
+
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+# configure_and_build BUILD_DIR [cmake options...]
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S "$ORVENNE_ROOT" -B "$dir" -G Ninja "$@"
+    cmake --build "$dir"
+}

@@ -1,0 +1,42 @@
+// An independent MD5 for the tests: coreutils' md5sum, run on files.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace oracle {
+
+// The md5sum digests of `paths`, in order. Empty on any failure.
+inline std::vector<std::string> Md5sum(const std::vector<std::string>& paths)
+{
+    std::string command = "md5sum --";
+    for (const auto& path : paths)
+        command += " '" + path + "'"; // test-made paths hold no quote
+    std::vector<std::string> digests;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return digests;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe))
+        digests.emplace_back(line, 32);
+    if (pclose(pipe) != 0 || digests.size() != paths.size())
+        digests.clear();
+    return digests;
+}
+
+inline std::string Md5sumOfCommand(const std::string& producer)
+{
+    std::string digest;
+    FILE* pipe = popen((producer + " | md5sum").c_str(), "r");
+    if (!pipe)
+        return digest;
+    char line[256];
+    if (std::fgets(line, sizeof line, pipe))
+        digest.assign(line, 32);
+    if (pclose(pipe) != 0)
+        digest.clear();
+    return digest;
+}
+
+} // namespace oracle
