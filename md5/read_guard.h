@@ -1,0 +1,13 @@
+// Reading a mapped file can fault (SIGBUS) when the file shrinks under the
+// mapping or its storage fails. The guard turns such a fault into a result.
+#pragma once
+
+#include "md5.h"
+
+#include <cstdint>
+
+// Feeds `length` bytes from `input`, a mapping. Answers false when reading
+// faulted inside that range; `work` is then of no further use. A SIGBUS from
+// anywhere else goes to whatever handled it before, as if the guard were not
+// there.
+bool Md5FeedGuarded(TMd5Work& work, const std::uint8_t* input, std::uint64_t length);

@@ -1,0 +1,32 @@
+// A file past 4 GiB is fed whole, in several pieces; sparse, so it costs
+// no disk, only the time to read it.
+#include "fingerprint.h"
+#include "oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+TEST(LargeFile, PastFourGibibytesMatchesMd5sum)
+{
+    char path[] = "/tmp/orvenne-large-XXXXXX";
+    const int descriptor = mkstemp(path);
+    ASSERT_GE(descriptor, 0);
+    const off_t length = (off_t(1) << 32) + 123;
+    // A few marks on either side of the 4 GiB line and at the very end.
+    const char mark[] = "Orvenne";
+    for (off_t at : {off_t(1) << 32 >> 1, (off_t(1) << 32) - 3, off_t(1) << 32, length - 7})
+        ASSERT_EQ(pwrite(descriptor, mark, 7, at), 7);
+    ASSERT_EQ(ftruncate(descriptor, length), 0);
+    close(descriptor);
+
+    const TFileFingerprint result = FileFingerprint(path);
+    const auto expected = oracle::Md5sum({path});
+    unlink(path);
+    ASSERT_TRUE(result.Ok());
+    ASSERT_EQ(expected.size(), 1u);
+    EXPECT_EQ(FingerprintText(result.Fingerprint), expected[0]);
+}
