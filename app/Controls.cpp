@@ -1,0 +1,30 @@
+#include "Controls.h"
+
+#include <QMouseEvent>
+
+TImage::TImage(QWidget* parent)
+    : QLabel(parent)
+{
+    // Unscaled at the top-left corner; the rest of the rectangle shows the parent.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Every movement over the picture counts, not only a drag.
+    setMouseTracking(true);
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event)
+{
+    emit MouseMove(event);
+    QLabel::mouseMoveEvent(event);
+}
+
+TLinkLabel::TLinkLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
+}

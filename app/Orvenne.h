@@ -1,0 +1,4 @@
+#pragma once
+
+// The program's main block: start-up, the message loop, the end.
+int OrvenneMain(int argc, char** argv);

@@ -1,0 +1,221 @@
+#include "Unit1.h"
+
+#include "BuildSettings.h"
+#include "Controls.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Wine's free TrueType "MS Sans Serif" (Debian's fonts-wine) is not in
+// fontconfig's folders; it is added to the application's fonts once.
+const char* const MsSansSerifFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+
+QFont WindowFont()
+{
+    static const bool loaded = QFileInfo::exists(MsSansSerifFile) &&
+                               QFontDatabase::addApplicationFont(MsSansSerifFile) >= 0;
+    QFont font(loaded || QFontDatabase::hasFamily("MS Sans Serif") ? "MS Sans Serif" : "DejaVu Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+// The colour of the bottom-left pixel is the picture's transparent colour.
+QPixmap Picture(const QString& name)
+{
+    QImage image(":/orvenne/pictures/" + name + ".bmp");
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == transparent)
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return QPixmap::fromImage(image);
+}
+
+template <typename Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height)
+{
+    control->setObjectName(name);
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+// A label sizes itself to its text and keeps its left edge.
+QLabel* PlaceLabel(QLabel* label, const char* name, int left, int top, const QString& text)
+{
+    label->setObjectName(name);
+    label->setText(text);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* PlaceEdit(QWidget* parent, const char* name, int left, int top, int width, const QString& hint)
+{
+    auto* edit = Place(new QLineEdit(parent), name, left, top, width, 21);
+    edit->setToolTip(hint);
+    return edit;
+}
+
+// Neither the default nor the cancel button: Enter and Escape press none.
+QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, const QString& caption)
+{
+    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, 25);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+TImage* PlaceImage(QWidget* parent, const char* name, int left, int top, int size, const QString& picture)
+{
+    auto* image = Place(new TImage(parent), name, left, top, size, size);
+    image->setPixmap(Picture(picture));
+    return image;
+}
+
+QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int height, const QString& caption)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    box->setFixedHeight(height);
+    return box;
+}
+
+} // namespace
+
+TForm1::TForm1()
+{
+    Form1 = this;
+    setObjectName("Form1");
+    setWindowTitle("Orvenne");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
+    SetClientHeight(UnfoldedClientHeight); // as laid out
+    CreateControls();
+    FormCreate();
+}
+
+// In the order of the window's control table, parent by parent.
+void TForm1::CreateControls()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addWidget(Panel1);
+
+    // One pixel of bevel (the frame) and two of border: children sit 3 in.
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(2, 2, 2, 2);
+    panel->setSpacing(0);
+
+    GroupBox1 = PlaceGroupBox(Panel1, "GroupBox1", 86, "Calcul MD5 de l'empreinte du fichier");
+    Label1 = PlaceLabel(new QLabel(GroupBox1), "Label1", 49, 24, "Fichier :");
+    Label2 = PlaceLabel(new QLabel(GroupBox1), "Label2", 42, 56, "Résultat :");
+    SpeedButton1 = Place(new QToolButton(GroupBox1), "SpeedButton1", 376, 16, 59, 25);
+    SpeedButton1->setIcon(Picture("folder"));
+    SpeedButton1->setIconSize(QSize(16, 16));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    Image1 = PlaceImage(GroupBox1, "Image1", 8, 56, 0, "calculator");
+    Image1->resize(41, 25);
+    Button1 = PlaceButton(GroupBox1, "Button1", 248, 74, 75, "Ouvrir");
+    Button1->setVisible(false);
+    Edit1 = PlaceEdit(GroupBox1, "Edit1", 96, 20, 273, "Fichier que vous avez téléchargé");
+    Edit2 = PlaceEdit(GroupBox1, "Edit2", 96, 50, 337, "Résultat MD5 du fichier");
+
+    GroupBox2 = PlaceGroupBox(Panel1, "GroupBox2", 96, "Copier l'empreinte MD5 donnée par l'auteur du logiciel");
+    Image3 = PlaceImage(GroupBox2, "Image3", 8, 72, 17, "plus");
+    Edit3 = PlaceEdit(GroupBox2, "Edit3", 96, 28, 337, "Copier la série MD5 de l'auteur pour ce logiciel");
+    Button3 = PlaceButton(GroupBox2, "Button3", 344, 60, 91, "Verifier");
+    Button3->setToolTip("Compare le résultat à la clé donnée par l'auteur");
+
+    GroupBox3 = PlaceGroupBox(Panel1, "GroupBox3", 53, "C'est gratuit, mais les dons ça aide à continuer");
+    GroupBox3->setVisible(false);
+    Label3 = Place(new QLabel(GroupBox3), "Label3", 24, 24, 3, 13);
+    Image2 = PlaceImage(GroupBox3, "Image2", 312, 24, 25, "coin");
+    Label4 = Place(new QLabel(GroupBox3), "Label4", 128, 24, 3, 13);
+    Image4 = PlaceImage(GroupBox3, "Image4", 8, 32, 17, "minus");
+    Label5 = new TLinkLabel(GroupBox3);
+    QFont link = WindowFont();
+    link.setUnderline(true);
+    Label5->setFont(link);
+    Label5->setForegroundRole(QPalette::Link);
+    Label5->setCursor(Qt::PointingHandCursor);
+    PlaceLabel(Label5, "Label5", 56, 24, OrvenneLinkCaption);
+    Button2 = PlaceButton(GroupBox3, "Button2", 344, 16, 89, "Faire un don");
+
+    // The group boxes stack from the top; the donation panel, while shown,
+    // takes the bottom and a hidden one takes no room.
+    panel->addWidget(GroupBox1);
+    panel->addWidget(GroupBox2);
+    panel->addStretch();
+    panel->addWidget(GroupBox3);
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName("OpenDialog1");
+
+    // One keyboard cycle: Edit1, Edit2, Edit3, Button3, Button2 (while shown).
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Button3);
+    setTabOrder(Button3, Button2);
+    setTabOrder(Button2, Button1);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Image3, &TImage::MouseMove, this, &TForm1::Image3MouseMove);
+    connect(Image4, &TImage::MouseMove, this, &TForm1::Image4MouseMove);
+    connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
+    connect(Label5, &TLinkLabel::Click, this, &TForm1::Label5Click);
+}
+
+void TForm1::SetClientHeight(int height)
+{
+    // Fixed at either height: the user cannot resize the window. Qt keeps
+    // the top-left corner and moves the bottom edge.
+    setFixedSize(ClientWidth, height);
+}
+
+void TForm1::FormCreate()
+{
+    SetClientHeight(FoldedClientHeight);
+}
+
+void TForm1::Button1Click() {}
+void TForm1::Button2Click() {}
+void TForm1::Button3Click() {}
+void TForm1::Image3MouseMove(QMouseEvent*) {}
+void TForm1::Image4MouseMove(QMouseEvent*) {}
+void TForm1::Edit3Change() {}
+void TForm1::Label5Click() {}
+
+void ShowCentred(QWidget& window)
+{
+    // The whole desktop that the screens form together.
+    const QRect desktop = window.screen()->virtualGeometry();
+    window.winId(); // lets the frame be known where the platform tells it early
+    const QSize outer = window.frameGeometry().size();
+    const int left = std::max(0, (desktop.width() - outer.width()) / 2);
+    const int top = std::max(0, (desktop.height() - outer.height()) / 2);
+    window.move(desktop.topLeft() + QPoint(left, top));
+    window.show();
+}

@@ -1,0 +1,67 @@
+// The main window: the file's fingerprint, the author's reference, and the
+// donation panel that stays folded away until asked for.
+#pragma once
+
+#include <QWidget>
+
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMouseEvent;
+class QPushButton;
+class QToolButton;
+class TImage;
+class TLinkLabel;
+
+inline constexpr int ClientWidth = 465;
+inline constexpr int FoldedClientHeight = 189;
+inline constexpr int UnfoldedClientHeight = 243;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    TForm1();
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QPushButton* Button1;
+    QFileDialog* OpenDialog1;
+    QLineEdit* Edit3;
+    QGroupBox* GroupBox2;
+    QFrame* Panel1;
+    QGroupBox* GroupBox3;
+    QLabel* Label3;
+    QToolButton* SpeedButton1;
+    TImage* Image1;
+    QPushButton* Button2;
+    TImage* Image2;
+    QLabel* Label4;
+    QPushButton* Button3;
+    TImage* Image3;
+    TImage* Image4;
+    TLinkLabel* Label5;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Image3MouseMove(QMouseEvent* event);
+    void FormCreate();
+    void Image4MouseMove(QMouseEvent* event);
+    void Edit3Change();
+    void Label5Click();
+
+private:
+    void CreateControls();
+    void SetClientHeight(int height);
+};
+
+// The one main window, set as soon as its construction begins.
+extern TForm1* Form1;
+
+// Shows the window centred on the desktop: placed once, at its folded size.
+void ShowCentred(QWidget& window);

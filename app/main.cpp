@@ -1,0 +1,6 @@
+#include "Orvenne.h"
+
+int main(int argc, char** argv)
+{
+    return OrvenneMain(argc, argv);
+}

@@ -1,0 +1,43 @@
+// Runs the program's real main block: once the window shows, checks what
+// start-up set, then closes the window. The main block must return 0.
+#include "Orvenne.h"
+#include "Unit1.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Fail(const char* what)
+{
+    std::fprintf(stderr, "main block: %s\n", what);
+    std::_Exit(2);
+}
+
+void CloseOnceShown()
+{
+    QTimer::singleShot(0, [] {
+        if (!Form1 || !Form1->isVisible())
+            Fail("the window is not shown");
+        if (QGuiApplication::applicationDisplayName() != "Orvenne" || Form1->windowTitle() != "Orvenne")
+            Fail("the title is not Orvenne");
+        if (QCoreApplication::translate("QPlatformTheme", "Cancel") != "Annuler")
+            Fail("Qt's own texts are not French");
+        if (QGuiApplication::windowIcon().isNull())
+            Fail("no application icon");
+        Form1->close();
+    });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(CloseOnceShown)
+
+int main(int argc, char** argv)
+{
+    return OrvenneMain(argc, argv);
+}
