@@ -28,3 +28,21 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
 }
+
+TOpenDialog::TOpenDialog(QWidget* parent)
+    : QFileDialog(parent)
+{
+    setAcceptMode(QFileDialog::AcceptOpen);
+    // Any name may be typed, even one that names nothing.
+    setFileMode(QFileDialog::AnyFile);
+}
+
+bool TOpenDialog::Execute()
+{
+    if (!FileName.isEmpty())
+        selectFile(FileName);
+    if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
+        return false;
+    FileName = selectedFiles().constFirst();
+    return true;
+}

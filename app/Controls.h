@@ -1,8 +1,9 @@
-// The two kinds of control whose events Qt's QLabel does not raise: a
-// picture that reports the pointer moving over it, and a label that reports
-// a click.
+// Controls that Qt lacks as such: a picture that reports the pointer moving
+// over it, a label that reports a click, and an open dialog that remembers
+// the file chosen last.
 #pragma once
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -28,4 +29,16 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TOpenDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    explicit TOpenDialog(QWidget* parent);
+
+    // Runs the dialog; true when a file was chosen, now in FileName. A
+    // cancelled run leaves FileName as it was.
+    bool Execute();
+
+    QString FileName;
 };

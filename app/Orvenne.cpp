@@ -57,7 +57,7 @@ int OrvenneMain(int argc, char** argv)
 {
     TApplication application(argc, argv);
     application.setApplicationName("orvenne");
-    application.setApplicationDisplayName("Orvenne");
+    application.setApplicationDisplayName(ApplicationTitle);
     application.setWindowIcon(QIcon(":/orvenne/icons/orvenne-48.png"));
     SpeakFrench(application);
 

@@ -3,16 +3,21 @@
 #include "BuildSettings.h"
 #include "Controls.h"
 
+#include "fingerprint.h"
+
 #include <QApplication>
-#include <QFileDialog>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
@@ -44,6 +49,25 @@ QPixmap Picture(const QString& name)
             if (image.pixel(x, y) == transparent)
                 image.setPixel(x, y, qRgba(0, 0, 0, 0));
     return QPixmap::fromImage(image);
+}
+
+QString FailureText(TFileFailure failure)
+{
+    switch (failure) {
+    case TFileFailure::NotFound:
+        return "Il n'existe pas.";
+    case TFileFailure::Folder:
+        return "C'est un dossier.";
+    case TFileFailure::NotRegularFile:
+        return "Ce n'est pas un fichier ordinaire.";
+    case TFileFailure::AccessDenied:
+        return "Accès refusé.";
+    case TFileFailure::CannotMap:
+    case TFileFailure::ReadFault:
+    case TFileFailure::None:
+        break;
+    }
+    return "Erreur de lecture.";
 }
 
 template <typename Control>
@@ -101,7 +125,7 @@ TForm1::TForm1()
 {
     Form1 = this;
     setObjectName("Form1");
-    setWindowTitle("Orvenne");
+    setWindowTitle(ApplicationTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
@@ -168,7 +192,7 @@ void TForm1::CreateControls()
     panel->addStretch();
     panel->addWidget(GroupBox3);
 
-    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName("OpenDialog1");
 
     // One keyboard cycle: Edit1, Edit2, Edit3, Button3, Button2 (while shown).
@@ -200,13 +224,98 @@ void TForm1::FormCreate()
     SetClientHeight(FoldedClientHeight);
 }
 
-void TForm1::Button1Click() {}
-void TForm1::Button2Click() {}
-void TForm1::Button3Click() {}
-void TForm1::Image3MouseMove(QMouseEvent*) {}
-void TForm1::Image4MouseMove(QMouseEvent*) {}
-void TForm1::Edit3Change() {}
-void TForm1::Label5Click() {}
+void TForm1::ShowMessage(const QString& text, bool warning)
+{
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon, ApplicationTitle, text,
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TForm1::ShowVerdict()
+{
+    const QString result = Edit2->text();
+    const QString reference = Edit3->text();
+    // The whole texts, letter case aside: no trimming, no prefix.
+    if (reference.compare(result, Qt::CaseInsensitive) == 0)
+        ShowMessage("Vous pouvez installer le logiciel");
+    else
+        ShowMessage("Attention ce logiciel à été modifié");
+}
+
+void TForm1::Button1Click()
+{
+    if (!OpenDialog1->Execute())
+        return;
+    Edit1->setText(OpenDialog1->FileName);
+
+    TFileFingerprint fingerprint;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        const QString path = Edit1->text();
+        fingerprint = FileFingerprint(QFile::encodeName(path).toStdString(),
+                                      [] { QApplication::processEvents(); });
+    }
+
+    if (!fingerprint.Ok()) {
+        // A file that was not read has no fingerprint: showing the empty
+        // file's would let a matching reference pass it.
+        Edit2->clear();
+        ShowMessage(QString("Impossible de lire ce fichier\n") + FailureText(fingerprint.Failure), true);
+        return;
+    }
+    Edit2->setText(QString::fromLatin1(FingerprintText(fingerprint.Fingerprint)));
+
+    if (Edit3->text().isEmpty())
+        return;
+    ShowVerdict();
+}
+
+void TForm1::Button3Click()
+{
+    // No verdict on nothing: two empty fields are not a match.
+    if (Edit2->text().isEmpty())
+        ShowMessage("Choisissez d'abord le fichier téléchargé");
+    else if (Edit3->text().isEmpty())
+        ShowMessage("Collez d'abord l'empreinte MD5 donnée par l'auteur");
+    else
+        ShowVerdict();
+}
+
+void TForm1::Edit3Change()
+{
+    // Fingerprints are often published in groups of digits. Writing the text
+    // back raises this handler once more, which then finds nothing to do.
+    const QString reference = Edit3->text();
+    QString cleaned = reference;
+    cleaned.remove(QChar(' '));
+    if (cleaned != reference)
+        Edit3->setText(cleaned);
+}
+
+void TForm1::Image3MouseMove(QMouseEvent*)
+{
+    Form1->SetClientHeight(UnfoldedClientHeight);
+    GroupBox3->setVisible(true);
+}
+
+void TForm1::Image4MouseMove(QMouseEvent*)
+{
+    Form1->SetClientHeight(FoldedClientHeight);
+    GroupBox3->setVisible(false);
+}
+
+// The desktop hands each address to the program registered for its scheme;
+// when there is none, nothing is shown.
+void TForm1::Button2Click()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(OrvenneDonationAddress)));
+}
+
+void TForm1::Label5Click()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(OrvenneHomePageAddress)));
+}
 
 void ShowCentred(QWidget& window)
 {

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -14,6 +13,10 @@ class QPushButton;
 class QToolButton;
 class TImage;
 class TLinkLabel;
+class TOpenDialog;
+
+// The application title: the window's caption and every message box's.
+inline constexpr char ApplicationTitle[] = "Orvenne";
 
 inline constexpr int ClientWidth = 465;
 inline constexpr int FoldedClientHeight = 189;
@@ -30,7 +33,7 @@ public:
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     QPushButton* Button1;
-    QFileDialog* OpenDialog1;
+    TOpenDialog* OpenDialog1;
     QLineEdit* Edit3;
     QGroupBox* GroupBox2;
     QFrame* Panel1;
@@ -58,6 +61,8 @@ public:
 private:
     void CreateControls();
     void SetClientHeight(int height);
+    void ShowVerdict();
+    void ShowMessage(const QString& text, bool warning = false);
 };
 
 // The one main window, set as soon as its construction begins.

@@ -1,0 +1,272 @@
+// The check: pick a file through the real open dialog, see its fingerprint,
+// compare it with the author's, read the answer in the real message box.
+#include "Controls.h"
+#include "Unit1.h"
+#include "modal_script.h"
+#include "oracle.h"
+
+#include <QClipboard>
+#include <QToolButton>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+const QString Match = "Vous pouvez installer le logiciel";
+const QString Mismatch = "Attention ce logiciel à été modifié";
+const QString EmptyMd5 = "d41d8cd98f00b204e9800998ecf8427e";
+
+} // namespace
+
+class CheckTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    QString download;    // a file of random bytes
+    QString downloadMd5; // its fingerprint as md5sum gives it
+    std::unique_ptr<TForm1> form;
+
+    void Paste(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        form->Edit3->setFocus();
+        form->Edit3->paste();
+    }
+
+    // Clicks the folder button and answers the dialog with `path`; `boxes`
+    // message boxes are expected to follow. Returns them.
+    std::vector<ShownBox> PickFile(const QString& path, int boxes, QString* shownInDialog = nullptr)
+    {
+        ModalScript script;
+        script.ChooseFile(path, shownInDialog);
+        for (int i = 0; i < boxes; ++i)
+            script.ReadBox();
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        if (!script.Done())
+            qWarning() << "unanswered or unexpected:" << script.unexpected;
+        return script.Done() ? script.boxes : std::vector<ShownBox>{{"", "script failed", {}, {}}};
+    }
+
+    std::vector<ShownBox> ClickVerify()
+    {
+        ModalScript script;
+        script.ReadBox();
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        return script.Done() ? script.boxes : std::vector<ShownBox>{};
+    }
+
+    static void CheckPlainBox(const std::vector<ShownBox>& boxes, const QString& text)
+    {
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].text, text);
+        QCOMPARE(boxes[0].title, QString("Orvenne"));
+        QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(boxes[0].buttons, QStringList{"OK"});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        download = folder.filePath("logiciel téléchargé.bin");
+        QFile file(download);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bytes(70000, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 7919) >> 3);
+        file.write(bytes);
+        file.close();
+        downloadMd5 = QString::fromStdString(oracle::Md5sum({QFile::encodeName(download).toStdString()}).at(0));
+        QVERIFY(!downloadMd5.isEmpty());
+    }
+
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        form->OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        ShowCentred(*form);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void referenceFirstThenFile_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("verdict"); // empty: no message at all
+
+        const QString md5 = downloadMd5;
+        QString groups;
+        for (int i = 0; i < 32; i += 4)
+            groups += md5.mid(i, 4).toUpper() + " ";
+        QString changed = md5;
+        changed[5] = changed[5] == '0' ? '1' : '0';
+
+        QTest::newRow("exact") << md5 << md5 << Match;
+        QTest::newRow("capitals") << md5.toUpper() << md5.toUpper() << Match;
+        QTest::newRow("groups with spaces") << groups << md5.toUpper() << Match;
+        QTest::newRow("only spaces") << "    " << "" << "";
+        QTest::newRow("tab kept") << md5 + "\t" << md5 + "\t" << Mismatch;
+        QTest::newRow("no-break space kept") << md5 + QChar(0xa0) << md5 + QChar(0xa0) << Mismatch;
+        QTest::newRow("checksum line") << md5 + "  logiciel.bin" << md5 + "logiciel.bin" << Mismatch;
+        QTest::newRow("prefix") << md5.left(16) << md5.left(16) << Mismatch;
+        QTest::newRow("one digit changed") << changed << changed << Mismatch;
+        QTest::newRow("empty file's fingerprint") << EmptyMd5 << EmptyMd5 << Mismatch;
+    }
+
+    void referenceFirstThenFile()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, verdict);
+
+        Paste(pasted);
+        QCOMPARE(form->Edit3->text(), kept);
+
+        const auto boxes = PickFile(download, verdict.isEmpty() ? 0 : 1);
+        QCOMPARE(form->Edit1->text(), download);
+        QCOMPARE(form->Edit2->text(), downloadMd5);
+        QCOMPARE(form->Edit3->text(), kept);
+        if (verdict.isEmpty())
+            QVERIFY(boxes.empty());
+        else
+            CheckPlainBox(boxes, verdict);
+    }
+
+    void fileFirstThenVerify()
+    {
+        QVERIFY(PickFile(download, 0).empty());
+        QCOMPARE(form->Edit2->text(), downloadMd5);
+        Paste(downloadMd5.toUpper());
+        CheckPlainBox(ClickVerify(), Match);
+
+        // The same file again: the same fingerprint, and now a verdict at once.
+        CheckPlainBox(PickFile(download, 1), Match);
+        QCOMPARE(form->Edit2->text(), downloadMd5);
+
+        // A hand-edited result is compared as it stands.
+        form->Edit2->setText(downloadMd5 + "0");
+        CheckPlainBox(ClickVerify(), Mismatch);
+    }
+
+    void emptyFileHasAFingerprint()
+    {
+        const QString empty = folder.filePath("vide");
+        QFile(empty).open(QIODevice::WriteOnly);
+        Paste(EmptyMd5);
+        CheckPlainBox(PickFile(empty, 1), Match);
+        QCOMPARE(form->Edit2->text(), EmptyMd5);
+    }
+
+    void cancelChangesNothingAndTheDialogRemembers()
+    {
+        QVERIFY(PickFile(download, 0).empty());
+        form->Edit2->setText("résultat");
+        Paste("référence");
+
+        QString shown;
+        QVERIFY(PickFile(QString(), 0, &shown).empty()); // Escape
+        QCOMPARE(shown, QFileInfo(download).fileName());
+        QCOMPARE(form->OpenDialog1->directory().absolutePath(), QFileInfo(download).absolutePath());
+        QCOMPARE(form->Edit1->text(), download);
+        QCOMPARE(form->Edit2->text(), QString("résultat"));
+        QCOMPARE(form->Edit3->text(), QString("référence"));
+        QVERIFY(!QApplication::overrideCursor());
+
+        // Cancelled, it still opens on the path chosen before.
+        QVERIFY(PickFile(QString(), 0, &shown).empty());
+        QCOMPARE(shown, QFileInfo(download).fileName());
+    }
+
+    void busyPointerWhileTheFileIsRead()
+    {
+        Qt::CursorShape during = Qt::ArrowCursor;
+        // Edit1 is written just before the fingerprint; the timer fires
+        // while the file is mapped and the pending events are handled.
+        connect(form->Edit1, &QLineEdit::textChanged, this, [&] {
+            QTimer::singleShot(0, this, [&] {
+                if (const QCursor* cursor = QApplication::overrideCursor())
+                    during = cursor->shape();
+            });
+        });
+        PickFile(download, 0);
+        QCOMPARE(during, Qt::WaitCursor);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("becomes"); // what the name is once the dialog closed
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "absent.bin" << "" << "Il n'existe pas.";
+        QTest::newRow("FIFO") << "tube" << "fifo" << "Ce n'est pas un fichier ordinaire.";
+        // The dialog opens a folder rather than return it; this one was a
+        // file when chosen and is a folder by the time it is read.
+        QTest::newRow("folder") << "dossier" << "folder" << "C'est un dossier.";
+    }
+
+    void unreadableFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, becomes);
+        QFETCH(QString, reason);
+
+        const QString path = folder.filePath(name);
+        if (becomes == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (becomes == "folder") {
+            QFile(path).open(QIODevice::WriteOnly);
+            connect(form->Edit1, &QLineEdit::textChanged, this,
+                    [path] { QFile::remove(path), QDir().mkdir(path); });
+        }
+        form->Edit2->setText("ancien résultat");
+        Paste(EmptyMd5); // the empty file's fingerprint must not pass
+
+        const auto boxes = PickFile(path, 1);
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].text, "Impossible de lire ce fichier\n" + reason);
+        QCOMPARE(boxes[0].title, QString("Orvenne"));
+        QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(form->Edit1->text(), path);
+        QVERIFY(form->Edit2->text().isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void verifyNeedsBothFields_data()
+    {
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("both empty") << "" << "" << "Choisissez d'abord le fichier téléchargé";
+        QTest::newRow("no result") << "" << EmptyMd5 << "Choisissez d'abord le fichier téléchargé";
+        QTest::newRow("no reference") << EmptyMd5 << "" << "Collez d'abord l'empreinte MD5 donnée par l'auteur";
+        QTest::newRow("both") << EmptyMd5 << EmptyMd5.toUpper() << Match;
+    }
+
+    void verifyNeedsBothFields()
+    {
+        QFETCH(QString, result);
+        QFETCH(QString, reference);
+        QFETCH(QString, message);
+        form->Edit2->setText(result);
+        form->Edit3->setText(reference);
+        CheckPlainBox(ClickVerify(), message);
+    }
+
+    void typedSpaceVanishes()
+    {
+        form->Edit3->setFocus();
+        QTest::keyClicks(form->Edit3, "ab c");
+        QCOMPARE(form->Edit3->text(), QString("abc"));
+        QTest::keyClicks(form->Edit3, " ");
+        QCOMPARE(form->Edit3->text(), QString("abc"));
+    }
+};
+
+QTEST_MAIN(CheckTest)
+#include "check_test.moc"

@@ -1,0 +1,138 @@
+// The donation panel folds and unfolds under the pointer; its button and
+// link hand their addresses to the desktop.
+#include "BuildSettings.h"
+#include "Controls.h"
+#include "Unit1.h"
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+// Stands in for the browser: the desktop hands it every http(s) address.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+class DonationTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+
+    void CheckFolded(bool folded, QPoint corner)
+    {
+        QCOMPARE(form->size(), QSize(ClientWidth, folded ? FoldedClientHeight : UnfoldedClientHeight));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QCOMPARE(form->GroupBox3->isVisible(), !folded);
+        QCOMPARE(form->Button2->isVisible(), !folded);
+        QCOMPARE(form->Label5->isVisible(), !folded);
+        QCOMPARE(form->pos(), corner);
+        if (!folded)
+            QCOMPARE(form->GroupBox3->geometry(), QRect(3, 187, 459, 53));
+    }
+
+    void Unfold()
+    {
+        // Two points: a move to where the pointer already is is no move.
+        QTest::mouseMove(form->Image3, QPoint(3, 3));
+        QTest::mouseMove(form->Image3, QPoint(8, 8));
+        QTRY_VERIFY(form->GroupBox3->isVisible());
+    }
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        ShowCentred(*form);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void pointerFoldsAndUnfolds()
+    {
+        const QPoint corner = form->pos();
+        form->Edit1->setText("/tmp/logiciel.bin");
+        form->Edit2->setText("0cc175b9c0f1b6a831c399e269772661");
+        form->Edit3->setText("0CC175B9C0F1B6A831C399E269772661");
+        CheckFolded(true, corner);
+        for (int round = 0; round < 3; ++round) {
+            for (QPoint at : {QPoint(2, 2), QPoint(8, 8), QPoint(15, 15)}) {
+                QTest::mouseMove(form->Image3, at);
+                QApplication::processEvents();
+                CheckFolded(false, corner);
+            }
+            QTest::mouseMove(form->Image4, QPoint(8, 8));
+            QApplication::processEvents();
+            CheckFolded(true, corner);
+        }
+        QCOMPARE(form->Edit1->text(), QString("/tmp/logiciel.bin"));
+        QCOMPARE(form->Edit2->text(), QString("0cc175b9c0f1b6a831c399e269772661"));
+        QCOMPARE(form->Edit3->text(), QString("0CC175B9C0F1B6A831C399E269772661"));
+    }
+
+    void tabReachesTheDonationButtonOnlyUnfolded()
+    {
+        Unfold();
+        form->Edit1->setFocus();
+        const QList<QWidget*> cycle = {form->Edit2, form->Edit3, form->Button3, form->Button2, form->Edit1};
+        for (QWidget* expected : cycle) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        QTest::mouseMove(form->Image4, QPoint(8, 8));
+        QApplication::processEvents();
+        form->Button3->setFocus();
+        QTest::keyClick(form->Button3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    }
+
+    void buttonAndLinkOpenTheirAddresses()
+    {
+        UrlCatcher browser;
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(scheme, &browser, "Open");
+        Unfold();
+
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(OrvenneDonationAddress)});
+        QVERIFY(browser.opened[0].toString().startsWith(
+            "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id="));
+
+        browser.opened.clear();
+        QTest::mouseClick(form->Label5, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(OrvenneHomePageAddress)});
+        QVERIFY(browser.opened[0].path() == "/Orvenne");
+
+        // Each click opens the page again.
+        QTest::mouseClick(form->Label5, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(browser.opened.size(), 2);
+
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    void withoutABrowserNothingHappens()
+    {
+        Unfold();
+        const QRect before = form->geometry();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(form->Label5, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(form->geometry(), before);
+        QVERIFY(form->GroupBox3->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(DonationTest)
+#include "donation_test.moc"
