@@ -58,6 +58,7 @@ int OrvenneMain(int argc, char** argv)
     TApplication application(argc, argv);
     application.setApplicationName("orvenne");
     application.setApplicationDisplayName(ApplicationTitle);
+    application.setDesktopFileName("example.orvenne.Orvenne");
     application.setWindowIcon(QIcon(":/orvenne/icons/orvenne-48.png"));
     SpeakFrench(application);
 
