@@ -1,18 +1,16 @@
 // FileFingerprint on a 1 GiB file in the page cache, against the engine on
 // the same bytes in memory and against md5sum and openssl dgst -md5.
+#include "bench_common.h"
 #include "fingerprint.h"
 #include "md5.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <vector>
 
@@ -72,19 +70,6 @@ void BM_FileFingerprint(benchmark::State& state)
 BENCHMARK(BM_EngineInMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FileFingerprint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-double Seconds(const std::function<void()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void PrintRatios(int rounds)
 {
     FileBytes();
@@ -110,11 +95,5 @@ void PrintRatios(int rounds)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintRatios(5);
-    return 0;
+    return RunThenCompare(argc, argv, [] { PrintRatios(5); });
 }

@@ -1,12 +1,11 @@
 // Our engine against OpenSSL's MD5 (EVP), the same buffers in one run.
+#include "bench_common.h"
 #include "fingerprint.h"
 #include "md5.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -96,37 +95,22 @@ void PrintRatio(int rounds)
     const auto* data = Buffer(false);
     OpenSslMd5 openssl;
     std::vector<double> ours, theirs;
-    auto seconds = [](auto&& run) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
         TFingerprint a, b;
-        ours.push_back(seconds([&] { a = Ours(data, MaxSize); }));
-        theirs.push_back(seconds([&] { b = openssl(data, MaxSize); }));
+        ours.push_back(Seconds([&] { a = Ours(data, MaxSize); }));
+        theirs.push_back(Seconds([&] { b = openssl(data, MaxSize); }));
         same = same && a == b;
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     const double mib = double(MaxSize) / (1 << 20);
     std::printf("\n64 MiB, %d interleaved rounds: Orvenne %.0f MiB/s, OpenSSL %.0f MiB/s%s\n", rounds,
-                mib / median(ours), mib / median(theirs), same ? "" : "  DIGESTS DIFFER");
-    std::printf("ratio Orvenne/OpenSSL at 64 MiB: %.3f\n", median(theirs) / median(ours));
+                mib / Median(ours), mib / Median(theirs), same ? "" : "  DIGESTS DIFFER");
+    std::printf("ratio Orvenne/OpenSSL at 64 MiB: %.3f\n", Median(theirs) / Median(ours));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintRatio(15);
-    return 0;
+    return RunThenCompare(argc, argv, [] { PrintRatio(15); });
 }

@@ -80,47 +80,45 @@ std::uint32_t Md5I(std::uint32_t x, std::uint32_t y, std::uint32_t z)
     return y ^ (x | ~z);
 }
 
+namespace {
+
 // In every step the message word and the constant are added to `a` first:
 // they do not depend on the previous step, so they stay off the chain.
-
-void Md5StepF(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                         std::uint32_t x, std::uint8_t s, std::uint32_t t)
+template <std::uint32_t (*Round)(std::uint32_t, std::uint32_t, std::uint32_t)>
+inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x,
+                 std::uint8_t s, std::uint32_t t)
 {
     a += x + t;
     Settle(a);
-    a += Md5F(b, c, d);
+    a += Round(b, c, d);
     Md5Rotate(a, s);
     a += b;
 }
 
-void Md5StepG(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                         std::uint32_t x, std::uint8_t s, std::uint32_t t)
+} // namespace
+
+void Md5StepF(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x,
+              std::uint8_t s, std::uint32_t t)
 {
-    a += x + t;
-    Settle(a);
-    a += Md5G(b, c, d);
-    Md5Rotate(a, s);
-    a += b;
+    Step<Md5F>(a, b, c, d, x, s, t);
 }
 
-void Md5StepH(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                         std::uint32_t x, std::uint8_t s, std::uint32_t t)
+void Md5StepG(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x,
+              std::uint8_t s, std::uint32_t t)
 {
-    a += x + t;
-    Settle(a);
-    a += Md5H(b, c, d);
-    Md5Rotate(a, s);
-    a += b;
+    Step<Md5G>(a, b, c, d, x, s, t);
 }
 
-void Md5StepI(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                         std::uint32_t x, std::uint8_t s, std::uint32_t t)
+void Md5StepH(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x,
+              std::uint8_t s, std::uint32_t t)
 {
-    a += x + t;
-    Settle(a);
-    a += Md5I(b, c, d);
-    Md5Rotate(a, s);
-    a += b;
+    Step<Md5H>(a, b, c, d, x, s, t);
+}
+
+void Md5StepI(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x,
+              std::uint8_t s, std::uint32_t t)
+{
+    Step<Md5I>(a, b, c, d, x, s, t);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // compare it with the author's, read the answer in the real message box.
 #include "Controls.h"
 #include "Unit1.h"
+#include "shown_form.h"
 #include "modal_script.h"
 #include "oracle.h"
 
@@ -86,10 +87,8 @@ private slots:
 
     void init()
     {
-        form = std::make_unique<TForm1>();
-        form->OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-        ShowCentred(*form);
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = ShownForm();
+        QVERIFY(form);
     }
     void cleanup() { form.reset(); }
 

@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "Controls.h"
 #include "Unit1.h"
+#include "shown_form.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -51,10 +52,8 @@ private:
 private slots:
     void init()
     {
-        form = std::make_unique<TForm1>();
-        ShowCentred(*form);
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = ShownForm();
+        QVERIFY(form);
     }
     void cleanup() { form.reset(); }
 

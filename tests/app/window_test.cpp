@@ -1,5 +1,6 @@
 #include "Controls.h"
 #include "Unit1.h"
+#include "shown_form.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -26,10 +27,8 @@ private:
 private slots:
     void init()
     {
-        form = std::make_unique<TForm1>();
-        ShowCentred(*form);
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = ShownForm();
+        QVERIFY(form);
     }
     void cleanup() { form.reset(); }
 
