@@ -104,9 +104,9 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
     return button;
 }
 
-TImage* PlaceImage(QWidget* parent, const char* name, int left, int top, int size, const QString& picture)
+TImage* PlaceImage(QWidget* parent, const char* name, int left, int top, QSize size, const QString& picture)
 {
-    auto* image = Place(new TImage(parent), name, left, top, size, size);
+    auto* image = Place(new TImage(parent), name, left, top, size.width(), size.height());
     image->setPixmap(Picture(picture));
     return image;
 }
@@ -157,15 +157,14 @@ void TForm1::CreateControls()
     SpeedButton1->setIcon(Picture("folder"));
     SpeedButton1->setIconSize(QSize(16, 16));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    Image1 = PlaceImage(GroupBox1, "Image1", 8, 56, 0, "calculator");
-    Image1->resize(41, 25);
+    Image1 = PlaceImage(GroupBox1, "Image1", 8, 56, {41, 25}, "calculator");
     Button1 = PlaceButton(GroupBox1, "Button1", 248, 74, 75, "Ouvrir");
     Button1->setVisible(false);
     Edit1 = PlaceEdit(GroupBox1, "Edit1", 96, 20, 273, "Fichier que vous avez téléchargé");
     Edit2 = PlaceEdit(GroupBox1, "Edit2", 96, 50, 337, "Résultat MD5 du fichier");
 
     GroupBox2 = PlaceGroupBox(Panel1, "GroupBox2", 96, "Copier l'empreinte MD5 donnée par l'auteur du logiciel");
-    Image3 = PlaceImage(GroupBox2, "Image3", 8, 72, 17, "plus");
+    Image3 = PlaceImage(GroupBox2, "Image3", 8, 72, {17, 17}, "plus");
     Edit3 = PlaceEdit(GroupBox2, "Edit3", 96, 28, 337, "Copier la série MD5 de l'auteur pour ce logiciel");
     Button3 = PlaceButton(GroupBox2, "Button3", 344, 60, 91, "Verifier");
     Button3->setToolTip("Compare le résultat à la clé donnée par l'auteur");
@@ -173,9 +172,9 @@ void TForm1::CreateControls()
     GroupBox3 = PlaceGroupBox(Panel1, "GroupBox3", 53, "C'est gratuit, mais les dons ça aide à continuer");
     GroupBox3->setVisible(false);
     Label3 = Place(new QLabel(GroupBox3), "Label3", 24, 24, 3, 13);
-    Image2 = PlaceImage(GroupBox3, "Image2", 312, 24, 25, "coin");
+    Image2 = PlaceImage(GroupBox3, "Image2", 312, 24, {25, 25}, "coin");
     Label4 = Place(new QLabel(GroupBox3), "Label4", 128, 24, 3, 13);
-    Image4 = PlaceImage(GroupBox3, "Image4", 8, 32, 17, "minus");
+    Image4 = PlaceImage(GroupBox3, "Image4", 8, 32, {17, 17}, "minus");
     Label5 = new TLinkLabel(GroupBox3);
     QFont link = WindowFont();
     link.setUnderline(true);

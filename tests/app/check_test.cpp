@@ -7,6 +7,7 @@
 #include "oracle.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QToolButton>
 #include <QTemporaryDir>
 
@@ -220,8 +221,10 @@ private slots:
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (becomes == "folder") {
             QFile(path).open(QIODevice::WriteOnly);
-            connect(form->Edit1, &QLineEdit::textChanged, this,
-                    [path] { QFile::remove(path), QDir().mkdir(path); });
+            connect(form->Edit1, &QLineEdit::textChanged, this, [path] {
+                QFile::remove(path);
+                QDir().mkdir(path);
+            });
         }
         form->Edit2->setText("ancien résultat");
         Paste(EmptyMd5); // the empty file's fingerprint must not pass
