@@ -2,6 +2,7 @@
 // the message loop until the window is closed.
 #include "Orvenne.h"
 
+#include "BuildSettings.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ public:
 private:
     static void ShowError(const QString& text)
     {
-        QMessageBox box(QMessageBox::Critical, applicationDisplayName(), text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok);
         box.exec();
     }
 };
@@ -58,7 +59,7 @@ int OrvenneMain(int argc, char** argv)
     TApplication application(argc, argv);
     application.setApplicationName("orvenne");
     application.setApplicationDisplayName(ApplicationTitle);
-    application.setDesktopFileName("example.orvenne.Orvenne");
+    application.setDesktopFileName(OrvenneAppId);
     application.setWindowIcon(QIcon(":/orvenne/icons/orvenne-48.png"));
     SpeakFrench(application);
 
