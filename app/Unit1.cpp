@@ -3,7 +3,7 @@
 #include "BuildSettings.h"
 #include "Controls.h"
 
-#include "fingerprint.h"
+#include "job.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -14,8 +14,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
+#include <QShortcut>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -49,25 +50,6 @@ QPixmap Picture(const QString& name)
             if (image.pixel(x, y) == transparent)
                 image.setPixel(x, y, qRgba(0, 0, 0, 0));
     return QPixmap::fromImage(image);
-}
-
-QString FailureText(TFileFailure failure)
-{
-    switch (failure) {
-    case TFileFailure::NotFound:
-        return "Il n'existe pas.";
-    case TFileFailure::Folder:
-        return "C'est un dossier.";
-    case TFileFailure::NotRegularFile:
-        return "Ce n'est pas un fichier ordinaire.";
-    case TFileFailure::AccessDenied:
-        return "Accès refusé.";
-    case TFileFailure::CannotMap:
-    case TFileFailure::ReadFault:
-    case TFileFailure::None:
-        break;
-    }
-    return "Erreur de lecture.";
 }
 
 template <typename Control>
@@ -162,6 +144,8 @@ void TForm1::CreateControls()
     Button1->setVisible(false);
     Edit1 = PlaceEdit(GroupBox1, "Edit1", 96, 20, 273, "Fichier que vous avez téléchargé");
     Edit2 = PlaceEdit(GroupBox1, "Edit2", 96, 50, 337, "Résultat MD5 du fichier");
+    // Orvenne's answer, not the user's: it can be selected and copied only.
+    Edit2->setReadOnly(true);
 
     GroupBox2 = PlaceGroupBox(Panel1, "GroupBox2", 96, "Copier l'empreinte MD5 donnée par l'auteur du logiciel");
     Image3 = PlaceImage(GroupBox2, "Image3", 8, 72, {17, 17}, "plus");
@@ -209,6 +193,19 @@ void TForm1::CreateControls()
     connect(Image4, &TImage::MouseMove, this, &TForm1::Image4MouseMove);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
     connect(Label5, &TLinkLabel::Click, this, &TForm1::Label5Click);
+    connect(Edit1, &QLineEdit::textEdited, this, &TForm1::Edit1Edit);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &TForm1::CancelRead);
+
+    ProgressTimer = new QTimer(this);
+    ProgressTimer->setInterval(250);
+    connect(ProgressTimer, &QTimer::timeout, this, &TForm1::ShowProgress);
+}
+
+TForm1::~TForm1()
+{
+    StopRead();
+    if (Form1 == this)
+        Form1 = nullptr;
 }
 
 void TForm1::SetClientHeight(int height)
@@ -230,15 +227,71 @@ void TForm1::ShowMessage(const QString& text, bool warning)
     box.exec();
 }
 
-void TForm1::ShowVerdict()
+namespace {
+
+QString Text(const std::u16string& text)
 {
-    const QString result = Edit2->text();
-    const QString reference = Edit3->text();
-    // The whole texts, letter case aside: no trimming, no prefix.
-    if (reference.compare(result, Qt::CaseInsensitive) == 0)
-        ShowMessage("Vous pouvez installer le logiciel");
+    return QString::fromStdU16String(text);
+}
+
+} // namespace
+
+void TForm1::Apply(const TActions& actions)
+{
+    if (actions.StopRead)
+        StopRead();
+    if (actions.Read)
+        StartRead(Text(*actions.Read));
+    if (actions.Result)
+        Edit2->setText(Text(*actions.Result));
+    if (actions.Reference)
+        Edit3->setText(Text(*actions.Reference));
+    if (actions.Message)
+        ShowMessage(Text(actions.Message->Text), actions.Message->Warning);
+}
+
+void TForm1::StartRead(const QString& path)
+{
+    StopRead();
+    const unsigned serial = ++JobSerial;
+    // Runs on the reading thread: the answer is handed to this one.
+    auto finished = [this, serial] {
+        QMetaObject::invokeMethod(this, [this, serial] { ReadFinished(serial); }, Qt::QueuedConnection);
+    };
+    Job = std::make_unique<TFingerprintJob>(QFile::encodeName(path).toStdString(), finished);
+    // Still usable while busy: the pointer says so.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    ProgressTimer->start();
+}
+
+void TForm1::StopRead()
+{
+    if (!Job)
+        return;
+    Job.reset();
+    ProgressTimer->stop();
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm1::ReadFinished(unsigned serial)
+{
+    if (!Job || serial != JobSerial)
+        return; // a read stopped since
+    const TFileFingerprint read = Job->Result();
+    const bool unfinished = Job->UnfinishedDownload();
+    StopRead();
+    Apply(Check.ReadFinished(read, unfinished));
+}
+
+void TForm1::ShowProgress()
+{
+    if (!Job)
+        return;
+    const std::uint64_t total = Job->Total();
+    if (total == 0)
+        Edit2->setText("Lecture en cours…");
     else
-        ShowMessage("Attention ce logiciel à été modifié");
+        Edit2->setText(QString("Lecture en cours : %1 %").arg(Job->Done() * 100 / total));
 }
 
 void TForm1::Button1Click()
@@ -246,61 +299,40 @@ void TForm1::Button1Click()
     if (!OpenDialog1->Execute())
         return;
     Edit1->setText(OpenDialog1->FileName);
-
-    TFileFingerprint fingerprint;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        const QString path = Edit1->text();
-        fingerprint = FileFingerprint(QFile::encodeName(path).toStdString(),
-                                      [] { QApplication::processEvents(); });
-    }
-
-    if (!fingerprint.Ok()) {
-        // A file that was not read has no fingerprint: showing the empty
-        // file's would let a matching reference pass it.
-        Edit2->clear();
-        ShowMessage(QString("Impossible de lire ce fichier\n") + FailureText(fingerprint.Failure), true);
-        return;
-    }
-    Edit2->setText(QString::fromLatin1(FingerprintText(fingerprint.Fingerprint)));
-
-    if (Edit3->text().isEmpty())
-        return;
-    ShowVerdict();
+    Apply(Check.FileChosen(Edit1->text().toStdU16String()));
 }
 
 void TForm1::Button3Click()
 {
-    // No verdict on nothing: two empty fields are not a match.
-    if (Edit2->text().isEmpty())
-        ShowMessage("Choisissez d'abord le fichier téléchargé");
-    else if (Edit3->text().isEmpty())
-        ShowMessage("Collez d'abord l'empreinte MD5 donnée par l'auteur");
-    else
-        ShowVerdict();
+    Apply(Check.VerifyPressed(Edit1->text().toStdU16String()));
 }
 
 void TForm1::Edit3Change()
 {
-    // Fingerprints are often published in groups of digits. Writing the text
-    // back raises this handler once more, which then finds nothing to do.
-    const QString reference = Edit3->text();
-    QString cleaned = reference;
-    cleaned.remove(QChar(' '));
-    if (cleaned != reference)
-        Edit3->setText(cleaned);
+    // Writing the reference back raises this handler once more, which then
+    // finds nothing to change.
+    Apply(Check.ReferenceChanged(Edit3->text().toStdU16String()));
+}
+
+void TForm1::Edit1Edit()
+{
+    Apply(Check.FileFieldEdited(Edit1->text().toStdU16String()));
+}
+
+void TForm1::CancelRead()
+{
+    Apply(Check.Cancel());
 }
 
 void TForm1::Image3MouseMove(QMouseEvent*)
 {
-    Form1->SetClientHeight(UnfoldedClientHeight);
+    SetClientHeight(UnfoldedClientHeight);
     GroupBox3->setVisible(true);
 }
 
 void TForm1::Image4MouseMove(QMouseEvent*)
 {
-    Form1->SetClientHeight(FoldedClientHeight);
+    SetClientHeight(FoldedClientHeight);
     GroupBox3->setVisible(false);
 }
 

@@ -2,7 +2,12 @@
 // donation panel that stays folded away until asked for.
 #pragma once
 
+#include "check.h"
+
+#include <QElapsedTimer>
 #include <QWidget>
+
+#include <memory>
 
 class QFrame;
 class QGroupBox;
@@ -14,6 +19,8 @@ class QToolButton;
 class TImage;
 class TLinkLabel;
 class TOpenDialog;
+class QTimer;
+class TFingerprintJob;
 
 // The application title: the window's caption and every message box's.
 inline constexpr char ApplicationTitle[] = "Orvenne";
@@ -26,6 +33,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     TForm1();
+    ~TForm1() override;
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
@@ -58,11 +66,30 @@ public:
     void Edit3Change();
     void Label5Click();
 
+    // The user typed into the file field.
+    void Edit1Edit();
+    // Escape: stops the read under way.
+    void CancelRead();
+
+    // A file is being read.
+    bool Reading() const { return Check.Reading(); }
+
 private:
     void CreateControls();
     void SetClientHeight(int height);
-    void ShowVerdict();
     void ShowMessage(const QString& text, bool warning = false);
+
+    void Apply(const TActions& actions);
+    void StartRead(const QString& path);
+    void StopRead();
+    void ReadFinished(unsigned serial);
+    void ShowProgress();
+
+    // The check's rules, and the read they asked for.
+    TCheck Check;
+    std::unique_ptr<TFingerprintJob> Job;
+    unsigned JobSerial = 0;
+    QTimer* ProgressTimer;
 };
 
 // The one main window, set as soon as its construction begins.

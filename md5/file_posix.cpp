@@ -1,15 +1,26 @@
-// FileFingerprint on POSIX systems: open, map the whole file read-only, feed
-// the mapping in one pass.
+// FileFingerprint on POSIX systems: open, map the whole file read-only and
+// feed the mapping piece by piece; where no mapping can be made, read it.
 #include "fingerprint.h"
 #include "read_guard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// A whole number of blocks, so that no piece leaves bytes waiting in
+// Pending; small enough that a cancel is seen within milliseconds.
+constexpr std::uint32_t Piece = 8 << 20;
+// How far ahead of the engine the kernel is asked to bring pages in: with
+// a cold cache the disk then works while the engine hashes.
+constexpr std::uint64_t ReadAhead = 4 * std::uint64_t(Piece);
+// The buffer of the reading path: it stays in the processor's cache.
+constexpr std::size_t ReadBuffer = 256 << 10;
 
 TFileFailure FailureOf(int error)
 {
@@ -40,7 +51,7 @@ TFileFailure KindFailure(const struct stat& status)
 class TFile {
 public:
     explicit TFile(const std::string& path)
-        // O_NONBLOCK: a FIFO without a writer must not hold the window.
+        // O_NONBLOCK: a FIFO without a writer must not hold the read.
         : Descriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
     {
     }
@@ -77,6 +88,13 @@ public:
     bool Made() const { return Base != MAP_FAILED; }
     const std::uint8_t* Bytes() const { return static_cast<const std::uint8_t*>(Base); }
 
+    // Starts bringing in [from, from + length) without waiting for it.
+    void WillNeed(std::uint64_t from, std::uint64_t length) const
+    {
+        if (from < Length)
+            madvise(static_cast<std::uint8_t*>(Base) + from, std::min(length, Length - from), MADV_WILLNEED);
+    }
+
     const std::uint64_t Length;
 
 private:
@@ -89,25 +107,79 @@ std::int64_t SizeNow(int descriptor)
     return fstat(descriptor, &status) == 0 ? status.st_size : -1;
 }
 
-// A regular file that reports no length may still have bytes (those under
-// /proc do); mmap refuses length 0, so it is read through instead.
-TFileFailure FeedByReading(TMd5Work& work, int descriptor)
+bool Continue(const TReadProgress& progress, std::uint64_t done, std::uint64_t total)
 {
-    std::uint8_t buffer[1 << 16];
+    return !progress || progress(done, total);
+}
+
+// Bytes past the end of a shrunk file read as zeros up to the page's end and
+// fault beyond it: either way they are not the file's. A file that grew is
+// fed as mapped.
+TFileFailure FeedMapped(TMd5Work& work, const TView& view, int descriptor, const TReadProgress& progress)
+{
+    const std::uint64_t length = view.Length;
+    view.WillNeed(0, ReadAhead);
+    if (!Continue(progress, 0, length))
+        return TFileFailure::Cancelled;
+    if (SizeNow(descriptor) < std::int64_t(length))
+        return TFileFailure::ReadFault;
+    for (std::uint64_t done = 0; done < length;) {
+        const auto piece = std::uint32_t(std::min<std::uint64_t>(Piece, length - done));
+        view.WillNeed(done + ReadAhead, Piece);
+        if (!Md5FeedGuarded(work, view.Bytes() + done, piece))
+            return TFileFailure::ReadFault;
+        done += piece;
+        if (!Continue(progress, done, length))
+            return TFileFailure::Cancelled;
+    }
+    if (SizeNow(descriptor) < std::int64_t(length))
+        return TFileFailure::ReadFault;
+    return TFileFailure::None;
+}
+
+// For files that cannot be mapped (pseudo-files, some network and FUSE file
+// systems) and files that report no length, though they have bytes (those
+// under /proc). `length` is the size the file reported, 0 for none: no more
+// is read, as with a mapping, and a file that ends early and is now shorter
+// than that has shrunk.
+TFileFailure FeedByReading(TMd5Work& work, int descriptor, std::uint64_t length, const TReadProgress& progress,
+                           std::uint64_t& done)
+{
+    posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[ReadBuffer]);
+    std::uint64_t advised = 0;
+    if (!Continue(progress, 0, length))
+        return TFileFailure::Cancelled;
     for (;;) {
-        const ssize_t got = read(descriptor, buffer, sizeof buffer);
-        if (got == 0)
+        if (length != 0 && done + ReadAhead / 2 >= advised) {
+            posix_fadvise(descriptor, off_t(done), off_t(ReadAhead), POSIX_FADV_WILLNEED);
+            advised = done + ReadAhead;
+        }
+        std::size_t wanted = ReadBuffer;
+        if (length != 0)
+            wanted = std::size_t(std::min<std::uint64_t>(wanted, length - done));
+        if (wanted == 0)
             return TFileFailure::None;
+        const ssize_t got = read(descriptor, buffer.get(), wanted);
+        if (got == 0)
+            break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             return TFileFailure::ReadFault;
         }
-        Md5Feed(work, buffer, std::uint32_t(got));
+        Md5Feed(work, buffer.get(), std::uint32_t(got));
+        done += std::uint64_t(got);
+        if (!Continue(progress, done, length))
+            return TFileFailure::Cancelled;
     }
+    if (length != 0 && done < length && SizeNow(descriptor) < std::int64_t(length))
+        return TFileFailure::ReadFault;
+    return TFileFailure::None;
 }
 
-TFileFailure FeedFile(TMd5Work& work, const std::string& path, const TPendingMessages& handlePendingMessages)
+TFileFailure FeedFile(TMd5Work& work, const std::string& path, const TReadProgress& progress, TReadWay way,
+                      std::uint64_t& done)
 {
     // Looked at before it is opened: opening a device can act on it.
     struct stat status;
@@ -124,39 +196,31 @@ TFileFailure FeedFile(TMd5Work& work, const std::string& path, const TPendingMes
         return FailureOf(errno);
     if (TFileFailure failure = KindFailure(status); failure != TFileFailure::None)
         return failure;
+    // Reads block from here on, as they do for every regular file.
+    fcntl(file.Descriptor, F_SETFL, fcntl(file.Descriptor, F_GETFL) & ~O_NONBLOCK);
 
-    if (status.st_size == 0)
-        return FeedByReading(work, file.Descriptor);
-
-    TView view(file.Descriptor, std::uint64_t(status.st_size));
-    if (!view.Made())
-        return TFileFailure::CannotMap;
-
-    if (handlePendingMessages)
-        handlePendingMessages();
-
-    // Bytes past the end of a shrunk file read as zeros up to the page's end
-    // and fault beyond it: either way they are not the file's. A file that
-    // grew is fed as mapped.
-    if (SizeNow(file.Descriptor) < std::int64_t(view.Length))
-        return TFileFailure::ReadFault;
-    if (!Md5FeedGuarded(work, view.Bytes(), view.Length))
-        return TFileFailure::ReadFault;
-    if (SizeNow(file.Descriptor) < std::int64_t(view.Length))
-        return TFileFailure::ReadFault;
-    return TFileFailure::None;
+    const auto length = std::uint64_t(status.st_size);
+    if (length != 0 && way == TReadWay::Map) {
+        TView view(file.Descriptor, length);
+        if (view.Made()) {
+            const TFileFailure failure = FeedMapped(work, view, file.Descriptor, progress);
+            done = failure == TFileFailure::None ? length : 0;
+            return failure;
+        }
+    }
+    return FeedByReading(work, file.Descriptor, length, progress, done);
 }
 
 } // namespace
 
-TFileFingerprint FileFingerprint(const std::string& path, const TPendingMessages& handlePendingMessages)
+TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress, TReadWay way)
 {
     TMd5Work work;
     Md5Start(work);
     TFileFingerprint result;
-    result.Failure = FeedFile(work, path, handlePendingMessages);
+    result.Failure = FeedFile(work, path, progress, way, result.Length);
     Md5Close(work, result.Fingerprint);
     if (!result.Ok())
-        result.Fingerprint = {};
+        result = {result.Failure, {}, 0};
     return result;
 }

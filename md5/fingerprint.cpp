@@ -11,16 +11,3 @@ std::string FingerprintText(TFingerprint fingerprint)
     }
     return text;
 }
-
-void Md5FeedWhole(TMd5Work& work, const std::uint8_t* input, std::uint64_t length)
-{
-    // The largest whole number of blocks under 4 GiB: every piece but the
-    // last is compressed in place, none waits in Pending.
-    constexpr std::uint64_t Piece = 0xffffffc0;
-    while (length > Piece) {
-        Md5Feed(work, input, std::uint32_t(Piece));
-        input += Piece;
-        length -= Piece;
-    }
-    Md5Feed(work, input, std::uint32_t(length));
-}

@@ -15,27 +15,32 @@ enum class TFileFailure {
     AccessDenied,
     Folder,
     NotRegularFile, // FIFO, socket, device
-    CannotMap,
     ReadFault,      // the storage failed, or the file shrank while it was read
+    Cancelled,      // the caller stopped the read
 };
 
 struct TFileFingerprint {
     TFileFailure Failure = TFileFailure::None;
     TFingerprint Fingerprint{}; // meaningful only without a failure
+    std::uint64_t Length = 0;   // bytes read
 
     bool Ok() const { return Failure == TFileFailure::None; }
 };
 
-// Called once while the file is mapped, before it is read: the window hands
-// over its pending events there.
-using TPendingMessages = std::function<void()>;
+// Called once the file is open, before its first byte is read, then after
+// every piece: `done` bytes of `total` (0 when the file gives no length).
+// Answering false stops the read: the result is then Cancelled.
+using TReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
-// `path` is a byte string as the file system takes it. The file is mapped
-// read-only and fed whole; it is never written.
-TFileFingerprint FileFingerprint(const std::string& path, const TPendingMessages& handlePendingMessages = {});
+enum class TReadWay {
+    Map,  // through a read-only mapping, or by reading where none can be made
+    Read, // by reading only
+};
+
+// `path` is a byte string as the file system takes it. The file is read in
+// one pass, start to end; it is never written.
+TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress = {},
+                                 TReadWay way = TReadWay::Map);
 
 // 32 lowercase hexadecimal digits, byte 0 first, high nibble first.
 std::string FingerprintText(TFingerprint fingerprint);
-
-// Feeds a run of any length, in pieces that Md5Feed takes.
-void Md5FeedWhole(TMd5Work& work, const std::uint8_t* input, std::uint64_t length);

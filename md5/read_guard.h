@@ -9,5 +9,5 @@
 // Feeds `length` bytes from `input`, a mapping. Answers false when reading
 // faulted inside that range; `work` is then of no further use. A SIGBUS from
 // anywhere else goes to whatever handled it before, as if the guard were not
-// there.
-bool Md5FeedGuarded(TMd5Work& work, const std::uint8_t* input, std::uint64_t length);
+// there. Each thread guards its own reads.
+bool Md5FeedGuarded(TMd5Work& work, const std::uint8_t* input, std::uint32_t length);

@@ -1,7 +1,5 @@
 #include "read_guard.h"
 
-#include "fingerprint.h"
-
 #include <csetjmp>
 #include <csignal>
 #include <mutex>
@@ -65,7 +63,7 @@ void InstallOnce()
 
 // Between sigsetjmp and the engine lie only frames with nothing to destroy,
 // so jumping over them loses nothing.
-bool Md5FeedGuarded(TMd5Work& work, const std::uint8_t* input, std::uint64_t length)
+bool Md5FeedGuarded(TMd5Work& work, const std::uint8_t* input, std::uint32_t length)
 {
     InstallOnce();
     TArmedRange range;
@@ -77,7 +75,7 @@ bool Md5FeedGuarded(TMd5Work& work, const std::uint8_t* input, std::uint64_t len
         return false;
     }
     ArmedRange = &range;
-    Md5FeedWhole(work, input, length);
+    Md5Feed(work, input, length);
     ArmedRange = range.Outer;
     return true;
 }

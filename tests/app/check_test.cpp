@@ -48,9 +48,17 @@ private:
         for (int i = 0; i < boxes; ++i)
             script.ReadBox();
         QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        WaitForTheRead();
         if (!script.Done())
             qWarning() << "unanswered or unexpected:" << script.unexpected;
         return script.Done() ? script.boxes : std::vector<ShownBox>{{"", "script failed", {}, {}}};
+    }
+
+    // The answer comes once the file has been read, off the window's thread.
+    void WaitForTheRead()
+    {
+        if (!QTest::qWaitFor([this] { return !form->Reading(); }, 60000))
+            qWarning() << "the read did not end";
     }
 
     std::vector<ShownBox> ClickVerify()
@@ -58,16 +66,25 @@ private:
         ModalScript script;
         script.ReadBox();
         QTest::mouseClick(form->Button3, Qt::LeftButton);
+        WaitForTheRead();
         return script.Done() ? script.boxes : std::vector<ShownBox>{};
     }
 
-    static void CheckPlainBox(const std::vector<ShownBox>& boxes, const QString& text)
+    // One box captioned "Orvenne" with one button; a verdict of "modified"
+    // and every reason carry the warning icon.
+    static bool IsBox(const std::vector<ShownBox>& boxes, const QString& text,
+                      QMessageBox::Icon icon = QMessageBox::NoIcon)
     {
-        QCOMPARE(boxes.size(), std::size_t(1));
-        QCOMPARE(boxes[0].text, text);
-        QCOMPARE(boxes[0].title, QString("Orvenne"));
-        QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(boxes[0].buttons, QStringList{"OK"});
+        if (boxes.size() != 1) {
+            qWarning() << "boxes shown:" << boxes.size();
+            return false;
+        }
+        const ShownBox& box = boxes[0];
+        if (box.text != text || box.title != "Orvenne" || box.icon != icon || box.buttons != QStringList{"OK"}) {
+            qWarning() << "box:" << box.title << box.text << box.icon << box.buttons;
+            return false;
+        }
+        return true;
     }
 
 private slots:
@@ -97,25 +114,31 @@ private slots:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
-        QTest::addColumn<QString>("verdict"); // empty: no message at all
+        QTest::addColumn<QString>("verdict"); // empty: no message at all; else how it starts
+        QTest::addColumn<QMessageBox::Icon>("icon");
 
         const QString md5 = downloadMd5;
+        const QString name = QFileInfo(download).fileName();
         QString groups;
         for (int i = 0; i < 32; i += 4)
             groups += md5.mid(i, 4).toUpper() + " ";
         QString changed = md5;
         changed[5] = changed[5] == '0' ? '1' : '0';
+        const auto none = QMessageBox::NoIcon;
+        const auto warning = QMessageBox::Warning;
 
-        QTest::newRow("exact") << md5 << md5 << Match;
-        QTest::newRow("capitals") << md5.toUpper() << md5.toUpper() << Match;
-        QTest::newRow("groups with spaces") << groups << md5.toUpper() << Match;
-        QTest::newRow("only spaces") << "    " << "" << "";
-        QTest::newRow("tab kept") << md5 + "\t" << md5 + "\t" << Mismatch;
-        QTest::newRow("no-break space kept") << md5 + QChar(0xa0) << md5 + QChar(0xa0) << Mismatch;
-        QTest::newRow("checksum line") << md5 + "  logiciel.bin" << md5 + "logiciel.bin" << Mismatch;
-        QTest::newRow("prefix") << md5.left(16) << md5.left(16) << Mismatch;
-        QTest::newRow("one digit changed") << changed << changed << Mismatch;
-        QTest::newRow("empty file's fingerprint") << EmptyMd5 << EmptyMd5 << Mismatch;
+        QTest::newRow("exact") << md5 << md5 << Match << none;
+        QTest::newRow("capitals") << md5.toUpper() << md5.toUpper() << Match << none;
+        QTest::newRow("groups with spaces") << groups << md5.toUpper() << Match << none;
+        QTest::newRow("only spaces") << "    " << "" << "" << none;
+        QTest::newRow("tab and newline") << md5 + "\t\n" << md5 << Match << none;
+        QTest::newRow("no-break space") << md5 + QChar(0xa0) << md5 << Match << none;
+        QTest::newRow("checksum line") << md5 + "  " + name + "\n" << md5 << Match << none;
+        QTest::newRow("BSD line") << "MD5 (" + name + ") = " + md5 << md5 << Match << none;
+        QTest::newRow("list") << changed + "  autre.bin\n" + md5 + "  " + name + "\n" << md5 << Match << none;
+        QTest::newRow("prefix") << md5.left(16) << md5.left(16) << "Une empreinte MD5 compte 32" << warning;
+        QTest::newRow("one digit changed") << changed << changed << Mismatch << warning;
+        QTest::newRow("empty file's fingerprint") << EmptyMd5 << EmptyMd5 << Mismatch << warning;
     }
 
     void referenceFirstThenFile()
@@ -123,18 +146,21 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, kept);
         QFETCH(QString, verdict);
+        QFETCH(QMessageBox::Icon, icon);
 
         Paste(pasted);
-        QCOMPARE(form->Edit3->text(), kept);
-
         const auto boxes = PickFile(download, verdict.isEmpty() ? 0 : 1);
         QCOMPARE(form->Edit1->text(), download);
         QCOMPARE(form->Edit2->text(), downloadMd5);
         QCOMPARE(form->Edit3->text(), kept);
-        if (verdict.isEmpty())
+        if (verdict.isEmpty()) {
             QVERIFY(boxes.empty());
-        else
-            CheckPlainBox(boxes, verdict);
+        } else {
+            QCOMPARE(boxes.size(), std::size_t(1));
+            QVERIFY2(boxes[0].text.startsWith(verdict), qPrintable(boxes[0].text));
+            QCOMPARE(boxes[0].icon, icon);
+            QCOMPARE(boxes[0].title, QString("Orvenne"));
+        }
     }
 
     void fileFirstThenVerify()
@@ -142,15 +168,18 @@ private slots:
         QVERIFY(PickFile(download, 0).empty());
         QCOMPARE(form->Edit2->text(), downloadMd5);
         Paste(downloadMd5.toUpper());
-        CheckPlainBox(ClickVerify(), Match);
+        QVERIFY(IsBox(ClickVerify(), Match));
 
         // The same file again: the same fingerprint, and now a verdict at once.
-        CheckPlainBox(PickFile(download, 1), Match);
+        QVERIFY(IsBox(PickFile(download, 1), Match));
         QCOMPARE(form->Edit2->text(), downloadMd5);
 
-        // A hand-edited result is compared as it stands.
-        form->Edit2->setText(downloadMd5 + "0");
-        CheckPlainBox(ClickVerify(), Mismatch);
+        // The result is Orvenne's answer: it can be copied, not typed over.
+        QVERIFY(form->Edit2->isReadOnly());
+        QCOMPARE(form->Edit2->focusPolicy(), Qt::StrongFocus);
+        form->Edit2->setFocus();
+        QTest::keyClicks(form->Edit2, "0");
+        QCOMPARE(form->Edit2->text(), downloadMd5);
     }
 
     void emptyFileHasAFingerprint()
@@ -158,7 +187,7 @@ private slots:
         const QString empty = folder.filePath("vide");
         QFile(empty).open(QIODevice::WriteOnly);
         Paste(EmptyMd5);
-        CheckPlainBox(PickFile(empty, 1), Match);
+        QVERIFY(IsBox(PickFile(empty, 1), Match));
         QCOMPARE(form->Edit2->text(), EmptyMd5);
     }
 
@@ -184,18 +213,17 @@ private slots:
 
     void busyPointerWhileTheFileIsRead()
     {
-        Qt::CursorShape during = Qt::ArrowCursor;
-        // Edit1 is written just before the fingerprint; the timer fires
-        // while the file is mapped and the pending events are handled.
-        connect(form->Edit1, &QLineEdit::textChanged, this, [&] {
-            QTimer::singleShot(0, this, [&] {
-                if (const QCursor* cursor = QApplication::overrideCursor())
-                    during = cursor->shape();
-            });
-        });
-        PickFile(download, 0);
-        QCOMPARE(during, Qt::WaitCursor);
+        ModalScript script;
+        script.ChooseFile(download);
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        // The read has started; its answer waits for this thread.
+        QVERIFY(form->Reading());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        WaitForTheRead();
+        QVERIFY(script.Done());
         QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(form->Edit2->text(), downloadMd5);
     }
 
     void unreadableFiles_data()
@@ -239,25 +267,35 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
-    void verifyNeedsBothFields_data()
+    // A verdict only ever for the file named, once read: never on a
+    // fingerprint typed into the result, nor on nothing.
+    void verifyNeedsAFileAndAReference()
     {
-        QTest::addColumn<QString>("result");
-        QTest::addColumn<QString>("reference");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("both empty") << "" << "" << "Choisissez d'abord le fichier téléchargé";
-        QTest::newRow("no result") << "" << EmptyMd5 << "Choisissez d'abord le fichier téléchargé";
-        QTest::newRow("no reference") << EmptyMd5 << "" << "Collez d'abord l'empreinte MD5 donnée par l'auteur";
-        QTest::newRow("both") << EmptyMd5 << EmptyMd5.toUpper() << Match;
+        form->Edit2->setText(EmptyMd5);
+        Paste(EmptyMd5);
+        QVERIFY(IsBox(ClickVerify(), "Choisissez d'abord le fichier téléchargé"));
+
+        form->Edit3->clear();
+        QVERIFY(PickFile(download, 0).empty());
+        QVERIFY(IsBox(ClickVerify(), "Collez d'abord l'empreinte MD5 donnée par l'auteur"));
     }
 
-    void verifyNeedsBothFields()
+    void typedPathIsReadBeforeTheVerdict()
     {
-        QFETCH(QString, result);
-        QFETCH(QString, reference);
-        QFETCH(QString, message);
-        form->Edit2->setText(result);
-        form->Edit3->setText(reference);
-        CheckPlainBox(ClickVerify(), message);
+        const QString modified = folder.filePath("modifie.bin");
+        QFile file(modified);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("pas le bon logiciel");
+        file.close();
+
+        Paste(downloadMd5);
+        QVERIFY(IsBox(PickFile(download, 1), Match));
+        form->Edit1->setFocus();
+        form->Edit1->selectAll();
+        QTest::keyClicks(form->Edit1, QFile::encodeName(modified).constData());
+        QVERIFY(form->Edit2->text().isEmpty());
+        QVERIFY(IsBox(ClickVerify(), Mismatch, QMessageBox::Warning));
+        QCOMPARE(form->Edit2->text(), QString::fromStdString(oracle::Md5sum({QFile::encodeName(modified).toStdString()}).at(0)));
     }
 
     void typedSpaceVanishes()

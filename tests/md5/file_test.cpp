@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -42,21 +44,42 @@ protected:
     fs::path folder;
 };
 
-TEST_F(FileFingerprintTest, MatchesMd5sumAtEverySize)
+const TReadWay Ways[] = {TReadWay::Map, TReadWay::Read};
+
+const char* WayName(TReadWay way)
+{
+    return way == TReadWay::Map ? "mapped" : "read";
+}
+
+TEST_F(FileFingerprintTest, MatchesMd5sumAtEverySizeEitherWay)
 {
     std::vector<std::string> paths;
-    for (std::size_t size : {0, 1, 63, 64, 65, (1 << 20) + 3})
+    for (std::size_t size : {0, 1, 63, 64, 65, (1 << 20) + 3, (17 << 20) + 5})
         paths.push_back(Write("size " + std::to_string(size) + " é", size));
     const auto expected = oracle::Md5sum(paths);
     ASSERT_EQ(expected.size(), paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        int pending = 0;
-        const TFileFingerprint result = FileFingerprint(paths[i], [&] { ++pending; });
-        ASSERT_TRUE(result.Ok()) << paths[i];
-        EXPECT_EQ(FingerprintText(result.Fingerprint), expected[i]) << paths[i];
-        // Only a mapped file hands over pending messages, and only once.
-        EXPECT_EQ(pending, fs::file_size(paths[i]) == 0 ? 0 : 1) << paths[i];
-    }
+    for (TReadWay way : Ways)
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            SCOPED_TRACE(paths[i] + ", " + WayName(way));
+            const std::uint64_t size = fs::file_size(paths[i]);
+            std::vector<std::uint64_t> seen;
+            const TFileFingerprint result = FileFingerprint(
+                paths[i],
+                [&](std::uint64_t done, std::uint64_t total) {
+                    EXPECT_EQ(total, size);
+                    seen.push_back(done);
+                    return true;
+                },
+                way);
+            ASSERT_TRUE(result.Ok());
+            EXPECT_EQ(FingerprintText(result.Fingerprint), expected[i]);
+            EXPECT_EQ(result.Length, size);
+            // Told before the first byte, then as it goes, up to the whole.
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.front(), 0u);
+            EXPECT_EQ(seen.back(), size);
+            EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        }
 }
 
 TEST_F(FileFingerprintTest, FilesThatCannotBeReadGetNoFingerprint)
@@ -77,44 +100,101 @@ TEST_F(FileFingerprintTest, FilesThatCannotBeReadGetNoFingerprint)
         {"/dev/null", TFileFailure::NotRegularFile},
     };
     for (const auto& row : rows) {
-        int pending = 0;
-        const TFileFingerprint result = FileFingerprint(row.path, [&] { ++pending; });
+        int told = 0;
+        const TFileFingerprint result = FileFingerprint(row.path, [&](std::uint64_t, std::uint64_t) {
+            ++told;
+            return true;
+        });
         EXPECT_EQ(result.Failure, row.failure) << "'" << row.path << "'";
         EXPECT_FALSE(result.Ok());
         EXPECT_EQ(result.Fingerprint, TFingerprint{}) << "'" << row.path << "'";
-        EXPECT_EQ(pending, 0);
+        EXPECT_EQ(told, 0);
     }
 }
 
-TEST_F(FileFingerprintTest, FileWithoutLengthThatHasBytes)
+// /proc files report no length; sysfs files report a page and refuse to be
+// mapped. md5sum reads both: so must we.
+TEST_F(FileFingerprintTest, PseudoFilesAreReadThrough)
 {
-    const std::string expected = oracle::Md5sumOfCommand("cat /proc/version");
-    const TFileFingerprint result = FileFingerprint("/proc/version");
-    ASSERT_TRUE(result.Ok());
-    EXPECT_NE(FingerprintText(result.Fingerprint), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(FingerprintText(result.Fingerprint), expected);
+    for (const char* path : {"/proc/version", "/sys/kernel/mm/transparent_hugepage/enabled",
+                             "/sys/devices/system/cpu/online"}) {
+        if (!fs::exists(path))
+            continue;
+        SCOPED_TRACE(path);
+        const std::string expected = oracle::Md5sumOfCommand(std::string("cat ") + path);
+        const TFileFingerprint result = FileFingerprint(path);
+        ASSERT_TRUE(result.Ok());
+        EXPECT_NE(FingerprintText(result.Fingerprint), "d41d8cd98f00b204e9800998ecf8427e");
+        EXPECT_EQ(FingerprintText(result.Fingerprint), expected);
+    }
 }
 
 TEST_F(FileFingerprintTest, FileThatShrinksBeforeItIsReadIsAReadFault)
 {
-    for (std::size_t kept : {0, 100, 5000}) {
-        const std::string path = Write("shrinks", 3 * 4096 + 7);
-        const TFileFingerprint result =
-            FileFingerprint(path, [&] { ASSERT_EQ(truncate(path.c_str(), off_t(kept)), 0); });
-        EXPECT_EQ(result.Failure, TFileFailure::ReadFault) << "kept " << kept;
+    for (TReadWay way : Ways)
+        for (std::size_t kept : {0, 100, 5000}) {
+            const std::string path = Write("shrinks", 3 * 4096 + 7);
+            const TFileFingerprint result = FileFingerprint(
+                path,
+                [&](std::uint64_t done, std::uint64_t) {
+                    if (done == 0) {
+                        EXPECT_EQ(truncate(path.c_str(), off_t(kept)), 0);
+                    }
+                    return true;
+                },
+                way);
+            EXPECT_EQ(result.Failure, TFileFailure::ReadFault) << "kept " << kept << ", " << WayName(way);
+        }
+}
+
+TEST_F(FileFingerprintTest, FileThatGrowsIsReadAsItWasOpened)
+{
+    for (TReadWay way : Ways) {
+        const std::string path = Write("grows", 10000);
+        const std::string before = oracle::Md5sum({path}).at(0);
+        const TFileFingerprint result = FileFingerprint(
+            path,
+            [&](std::uint64_t done, std::uint64_t) {
+                if (done == 0)
+                    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(5000, 'x');
+                return true;
+            },
+            way);
+        ASSERT_TRUE(result.Ok()) << WayName(way);
+        EXPECT_EQ(FingerprintText(result.Fingerprint), before) << WayName(way);
+        EXPECT_EQ(fs::file_size(path), 15000u);
     }
 }
 
-TEST_F(FileFingerprintTest, FileThatGrowsIsReadAsMapped)
+// A sparse file reads fast; a cancel must stop it at once, either way.
+TEST_F(FileFingerprintTest, CancelStopsTheReadWithNoFingerprint)
 {
-    const std::string path = Write("grows", 10000);
-    const std::string before = oracle::Md5sum({path}).at(0);
-    const TFileFingerprint result = FileFingerprint(path, [&] {
-        std::ofstream(path, std::ios::binary | std::ios::app) << std::string(5000, 'x');
-    });
-    ASSERT_TRUE(result.Ok());
-    EXPECT_EQ(FingerprintText(result.Fingerprint), before);
-    EXPECT_EQ(fs::file_size(path), 15000u);
+    const std::string path = (folder / "sparse").string();
+    const std::uint64_t length = std::uint64_t(256) << 20;
+    {
+        std::ofstream(path, std::ios::binary) << "début";
+        ASSERT_EQ(truncate(path.c_str(), off_t(length)), 0);
+    }
+    for (TReadWay way : Ways)
+        for (std::uint64_t stopAt : {std::uint64_t(0), std::uint64_t(1) << 20}) {
+            SCOPED_TRACE(std::string(WayName(way)) + ", stop at " + std::to_string(stopAt));
+            std::uint64_t last = 0;
+            int toldAfterNo = 0;
+            bool stopped = false;
+            const TFileFingerprint result = FileFingerprint(
+                path,
+                [&](std::uint64_t done, std::uint64_t) {
+                    toldAfterNo += stopped;
+                    last = done;
+                    stopped = stopped || done >= stopAt;
+                    return !stopped;
+                },
+                way);
+            EXPECT_EQ(result.Failure, TFileFailure::Cancelled);
+            EXPECT_EQ(result.Fingerprint, TFingerprint{});
+            EXPECT_EQ(toldAfterNo, 0);
+            EXPECT_LT(last, length / 8);
+        }
 }
 
 // A mapping whose file was cut short faults (SIGBUS) past the last page.
@@ -139,13 +219,23 @@ struct ShrunkMapping {
 
 TEST_F(FileFingerprintTest, GuardTurnsEveryReadFaultIntoAResult)
 {
-    for (int fault = 0; fault < 3; ++fault) {
-        ShrunkMapping mapping((folder / "cut").string());
-        ASSERT_NE(mapping.base, MAP_FAILED);
-        ASSERT_TRUE(mapping.truncated);
-        TMd5Work work;
-        Md5Start(work);
-        EXPECT_FALSE(Md5FeedGuarded(work, mapping.base, mapping.Length)) << "fault " << fault;
+    // On this thread, and on another: files are read off the window's.
+    for (bool elsewhere : {false, true}) {
+        const auto faults = [&] {
+            for (int fault = 0; fault < 3; ++fault) {
+                ShrunkMapping mapping((folder / "cut").string());
+                ASSERT_NE(mapping.base, MAP_FAILED);
+                ASSERT_TRUE(mapping.truncated);
+                TMd5Work work;
+                Md5Start(work);
+                EXPECT_FALSE(Md5FeedGuarded(work, mapping.base, mapping.Length))
+                    << "fault " << fault << (elsewhere ? " on another thread" : "");
+            }
+        };
+        if (elsewhere)
+            std::thread(faults).join();
+        else
+            faults();
     }
     // And a sound mapping still reads through.
     const std::string path = Write("sound", 100000);

@@ -1,0 +1,43 @@
+#include "job.h"
+
+#include <filesystem>
+
+TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way)
+    : Path(std::move(path)), Finished(std::move(finished)), Worker([this, way] { Run(way); })
+{
+}
+
+TFingerprintJob::~TFingerprintJob()
+{
+    Cancel();
+    Worker.join();
+}
+
+void TFingerprintJob::Cancel()
+{
+    Cancelled.store(true, std::memory_order_relaxed);
+}
+
+void TFingerprintJob::Run(TReadWay way)
+{
+    const auto progress = [this](std::uint64_t done, std::uint64_t total) {
+        DoneBytes.store(done, std::memory_order_relaxed);
+        TotalBytes.store(total, std::memory_order_relaxed);
+        return !Cancelled.load(std::memory_order_relaxed);
+    };
+    Outcome = FileFingerprint(Path, progress, way);
+    Unfinished = Outcome.Ok() && (Outcome.Length == 0 || PartialDownloadBeside(Path));
+    if (!Cancelled.load(std::memory_order_relaxed) && Finished)
+        Finished();
+}
+
+bool PartialDownloadBeside(const std::string& path)
+{
+    // Firefox, Chromium, Safari, and several download managers.
+    for (const char* suffix : {".part", ".crdownload", ".download", ".partial"}) {
+        std::error_code error;
+        if (std::filesystem::exists(path + suffix, error))
+            return true;
+    }
+    return false;
+}

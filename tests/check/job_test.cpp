@@ -1,0 +1,133 @@
+// A read off the caller's thread: its answer, its progress, and its stop.
+#include "job.h"
+#include "oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class JobTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/orvenne-job-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Sparse: it costs no disk, only the time to read it.
+    std::string Sparse(const std::string& name, std::uint64_t length)
+    {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << "Orvenne";
+        fs::resize_file(path, length);
+        return path;
+    }
+
+    void Signal()
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+        done.notify_all();
+    }
+    bool WaitFinished(std::chrono::seconds limit)
+    {
+        std::unique_lock lock(mutex);
+        return done.wait_for(lock, limit, [this] { return finished; });
+    }
+
+    fs::path folder;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+};
+
+TEST_F(JobTest, ReadsOnItsOwnThreadAndSaysWhenDone)
+{
+    const std::string path = Sparse("a.iso", 40 << 20);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id reader;
+    TFingerprintJob job(path, [&] {
+        reader = std::this_thread::get_id();
+        Signal();
+    });
+    ASSERT_TRUE(WaitFinished(60s));
+    EXPECT_NE(reader, caller);
+    ASSERT_TRUE(job.Result().Ok());
+    EXPECT_EQ(FingerprintText(job.Result().Fingerprint), oracle::Md5sum({path}).at(0));
+    EXPECT_EQ(job.Done(), job.Total());
+    EXPECT_EQ(job.Total(), 40u << 20);
+    EXPECT_FALSE(job.UnfinishedDownload());
+}
+
+TEST_F(JobTest, CancelStopsEarlyAndSaysNothing)
+{
+    const std::uint64_t length = std::uint64_t(8) << 30;
+    const std::string path = Sparse("big.iso", length);
+    for (TReadWay way : {TReadWay::Map, TReadWay::Read}) {
+        bool told = false;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            TFingerprintJob job(path, [&] { told = true; }, way);
+            while (job.Done() < (64u << 20))
+                std::this_thread::sleep_for(1ms);
+            job.Cancel();
+        } // waits for the thread
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(told);
+        EXPECT_LT(took, 20s) << "a whole read of 8 GiB was not stopped";
+    }
+}
+
+TEST_F(JobTest, DestroyedMidReadLeavesNoThread)
+{
+    const std::string path = Sparse("big.iso", std::uint64_t(8) << 30);
+    bool told = false;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        TFingerprintJob job(path, [&] { told = true; });
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_FALSE(told);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST_F(JobTest, UnfinishedDownloads)
+{
+    const std::string empty = Sparse("vide.iso", 0);
+    const std::string partial = Sparse("moitié.iso", 1000);
+    std::ofstream(partial + ".part") << "x";
+    const std::string whole = Sparse("entier.iso", 1000);
+    std::ofstream(folder / "entier.iso.txt") << "x";
+
+    const struct {
+        std::string path;
+        bool unfinished;
+    } rows[] = {{empty, true}, {partial, true}, {whole, false}};
+    for (const auto& row : rows) {
+        finished = false;
+        TFingerprintJob job(row.path, [&] { Signal(); });
+        ASSERT_TRUE(WaitFinished(30s));
+        EXPECT_EQ(job.UnfinishedDownload(), row.unfinished) << row.path;
+    }
+    for (const char* suffix : {".crdownload", ".download", ".partial"}) {
+        std::ofstream(whole + suffix) << "x";
+        EXPECT_TRUE(PartialDownloadBeside(whole)) << suffix;
+        fs::remove(whole + suffix);
+    }
+    EXPECT_FALSE(PartialDownloadBeside(whole));
+}
+
+} // namespace
