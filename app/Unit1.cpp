@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -194,7 +194,6 @@ void TForm1::CreateControls()
     connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
     connect(Label5, &TLinkLabel::Click, this, &TForm1::Label5Click);
     connect(Edit1, &QLineEdit::textEdited, this, &TForm1::Edit1Edit);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &TForm1::CancelRead);
 
     ProgressTimer = new QTimer(this);
     ProgressTimer->setInterval(250);
@@ -322,6 +321,15 @@ void TForm1::Edit1Edit()
 void TForm1::CancelRead()
 {
     Apply(Check.Cancel());
+}
+
+// The fields and buttons leave Escape to the window.
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        CancelRead();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TForm1::Image3MouseMove(QMouseEvent*)
