@@ -1,16 +1,22 @@
-// FileFingerprint on a 1 GiB file in the page cache, against the engine on
-// the same bytes in memory and against md5sum and openssl dgst -md5.
+// A 1 GiB file fingerprinted as the window does it, on a worker thread,
+// mapped and read through, with the page cache warm and cold; against the
+// engine on the same bytes in memory and against md5sum.
 #include "bench_common.h"
-#include "fingerprint.h"
+#include "job.h"
 #include "md5.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -45,10 +51,38 @@ TFingerprint InMemory()
 {
     TMd5Work work;
     Md5Start(work);
-    Md5FeedWhole(work, FileBytes().data(), FileSize);
+    Md5Feed(work, FileBytes().data(), std::uint32_t(FileSize));
     TFingerprint fingerprint;
     Md5Close(work, fingerprint);
     return fingerprint;
+}
+
+// As the window does it: a job, and a wait for its word.
+TFileFingerprint ThroughWorker(TReadWay way)
+{
+    std::mutex mutex;
+    std::condition_variable told;
+    bool finished = false;
+    TFingerprintJob job(
+        FilePath,
+        [&] {
+            std::lock_guard lock(mutex);
+            finished = true;
+            told.notify_one();
+        },
+        way);
+    std::unique_lock lock(mutex);
+    told.wait(lock, [&] { return finished; });
+    return job.Result();
+}
+
+// Takes the file out of the page cache; no root needed.
+void DropFromCache()
+{
+    const int descriptor = open(FilePath.c_str(), O_RDONLY);
+    fdatasync(descriptor);
+    posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    close(descriptor);
 }
 
 void BM_EngineInMemory(benchmark::State& state)
@@ -59,36 +93,60 @@ void BM_EngineInMemory(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations() * FileSize));
 }
 
-void BM_FileFingerprint(benchmark::State& state)
+void BM_FileMapped(benchmark::State& state)
 {
     FileBytes();
     for (auto _ : state)
-        benchmark::DoNotOptimize(FileFingerprint(FilePath));
+        benchmark::DoNotOptimize(ThroughWorker(TReadWay::Map));
+    state.SetBytesProcessed(std::int64_t(state.iterations() * FileSize));
+}
+
+void BM_FileRead(benchmark::State& state)
+{
+    FileBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ThroughWorker(TReadWay::Read));
     state.SetBytesProcessed(std::int64_t(state.iterations() * FileSize));
 }
 
 BENCHMARK(BM_EngineInMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_FileFingerprint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FileMapped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FileRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void PrintRatios(int rounds)
 {
-    FileBytes();
+    const TFingerprint expected = InMemory();
     const std::string md5sum = "md5sum " + FilePath + " > /dev/null";
-    const std::string openssl = "openssl dgst -md5 " + FilePath + " > /dev/null";
-    std::vector<double> memory, file, coreutils, dgst;
+    std::vector<double> memory, mapped, read, coreutils, coldMapped, coldRead, coldCoreutils;
+    bool same = true;
     for (int round = 0; round < rounds; ++round) {
+        TFileFingerprint m, r;
         memory.push_back(Seconds([] { benchmark::DoNotOptimize(InMemory()); }));
-        file.push_back(Seconds([] { benchmark::DoNotOptimize(FileFingerprint(FilePath)); }));
+        mapped.push_back(Seconds([&] { m = ThroughWorker(TReadWay::Map); }));
+        read.push_back(Seconds([&] { r = ThroughWorker(TReadWay::Read); }));
         coreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
-        dgst.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(openssl.c_str())); }));
+        same = same && m.Fingerprint == expected && r.Fingerprint == expected;
+
+        DropFromCache();
+        coldMapped.push_back(Seconds([&] { m = ThroughWorker(TReadWay::Map); }));
+        DropFromCache();
+        coldRead.push_back(Seconds([&] { r = ThroughWorker(TReadWay::Read); }));
+        DropFromCache();
+        coldCoreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
+        same = same && m.Fingerprint == expected && r.Fingerprint == expected;
     }
     const double mib = double(FileSize) / (1 << 20);
-    std::printf("\n1 GiB in the page cache, %d interleaved rounds (MiB/s): engine in memory %.0f, "
-                "FileFingerprint %.0f, md5sum %.0f, openssl dgst %.0f\n",
-                rounds, mib / Median(memory), mib / Median(file), mib / Median(coreutils), mib / Median(dgst));
-    std::printf("ratio FileFingerprint/engine in memory: %.3f\n", Median(memory) / Median(file));
-    std::printf("ratio FileFingerprint/md5sum: %.3f\n", Median(coreutils) / Median(file));
-    std::printf("ratio FileFingerprint/openssl dgst -md5: %.3f\n", Median(dgst) / Median(file));
+    std::printf("\n1 GiB, %d interleaved rounds (MiB/s)%s\n", rounds, same ? "" : "  FINGERPRINTS DIFFER");
+    std::printf("  warm: engine in memory %.0f, mapped %.0f, read %.0f, md5sum %.0f\n", mib / Median(memory),
+                mib / Median(mapped), mib / Median(read), mib / Median(coreutils));
+    std::printf("  cold: mapped %.0f, read %.0f, md5sum %.0f\n", mib / Median(coldMapped), mib / Median(coldRead),
+                mib / Median(coldCoreutils));
+    std::printf("ratio read file (the program's way, worker)/engine in memory: %.3f\n", Median(memory) / Median(read));
+    std::printf("ratio mapped file (worker)/engine in memory: %.3f\n", Median(memory) / Median(mapped));
+    std::printf("ratio read file/md5sum, warm: %.3f\n", Median(coreutils) / Median(read));
+    std::printf("cold/warm time, mapped: %.3f\n", Median(coldMapped) / Median(mapped));
+    std::printf("cold/warm time, read: %.3f\n", Median(coldRead) / Median(read));
+    std::printf("cold/warm time, md5sum: %.3f\n", Median(coldCoreutils) / Median(coreutils));
 }
 
 } // namespace

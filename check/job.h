@@ -14,7 +14,7 @@ public:
     // Starts reading `path` at once on a thread of its own. `finished` runs
     // on that thread when the read has ended, unless it was cancelled; the
     // window hands it over to its own thread.
-    TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way = TReadWay::Map);
+    TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way = TReadWay::Read);
     // Stops the read and waits for the thread: none outlives its job.
     ~TFingerprintJob();
     TFingerprintJob(const TFingerprintJob&) = delete;

@@ -1,12 +1,16 @@
-// FileFingerprint on POSIX systems: open, map the whole file read-only and
-// feed the mapping piece by piece; where no mapping can be made, read it.
+// FileFingerprint on POSIX systems: open, then read the file in large blocks
+// or feed a read-only mapping of it piece by piece; a file that cannot be
+// mapped is read.
 #include "fingerprint.h"
 #include "read_guard.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +20,9 @@ namespace {
 // A whole number of blocks, so that no piece leaves bytes waiting in
 // Pending; small enough that a cancel is seen within milliseconds.
 constexpr std::uint32_t Piece = 8 << 20;
-// How far ahead of the engine the kernel is asked to bring pages in: with
-// a cold cache the disk then works while the engine hashes.
-constexpr std::uint64_t ReadAhead = 4 * std::uint64_t(Piece);
+// How far ahead of the engine the pages are brought in, and in what steps.
+constexpr std::uint64_t ReadAhead = 8 * std::uint64_t(Piece);
+constexpr std::uint64_t ReadAheadStep = 2 << 20;
 // The buffer of the reading path: it stays in the processor's cache.
 constexpr std::size_t ReadBuffer = 256 << 10;
 
@@ -71,11 +75,10 @@ public:
     TView(int descriptor, std::uint64_t length)
         : Length(length), Base(mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, 0))
     {
-        if (Base != MAP_FAILED) {
-            // Hints only: their refusal changes nothing.
+        // A hint only: its refusal changes nothing. (MADV_HUGEPAGE was
+        // tried: it slows the first read of a file in the cache.)
+        if (Base != MAP_FAILED)
             madvise(Base, Length, MADV_SEQUENTIAL);
-            madvise(Base, Length, MADV_HUGEPAGE);
-        }
     }
     ~TView()
     {
@@ -88,17 +91,93 @@ public:
     bool Made() const { return Base != MAP_FAILED; }
     const std::uint8_t* Bytes() const { return static_cast<const std::uint8_t*>(Base); }
 
-    // Starts bringing in [from, from + length) without waiting for it.
-    void WillNeed(std::uint64_t from, std::uint64_t length) const
-    {
-        if (from < Length)
-            madvise(static_cast<std::uint8_t*>(Base) + from, std::min(length, Length - from), MADV_WILLNEED);
-    }
-
     const std::uint64_t Length;
 
 private:
     void* const Base;
+};
+
+// With a cold cache, reading and hashing would take turns: the engine waits
+// for the disk, then the disk for the engine. A thread of its own brings the
+// pages in ahead of the engine, so that the engine finds them there: into the
+// mapping's page tables where it can (no fault then reaches the engine, and
+// a page past a shrunk end is refused, not a SIGBUS), else into the cache.
+class TReadAhead {
+public:
+    TReadAhead(int descriptor, const std::uint8_t* mapping, std::uint64_t length)
+        : Descriptor(descriptor), Mapping(mapping), Length(length)
+    {
+        if (length > 2 * std::uint64_t(Piece))
+            Worker = std::thread([this] { Run(); });
+    }
+    ~TReadAhead()
+    {
+        {
+            std::lock_guard lock(Mutex);
+            Stop = true;
+        }
+        Moved.notify_one();
+        if (Worker.joinable())
+            Worker.join();
+    }
+    TReadAhead(const TReadAhead&) = delete;
+    TReadAhead& operator=(const TReadAhead&) = delete;
+
+    // The engine has taken the first `done` bytes.
+    void Hashed(std::uint64_t done)
+    {
+        {
+            std::lock_guard lock(Mutex);
+            Consumed = done;
+        }
+        Moved.notify_one();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_ptr<std::uint8_t[]> scratch;
+        bool populate = Mapping != nullptr;
+        for (std::uint64_t ahead = 0; ahead < Length;) {
+            {
+                std::unique_lock lock(Mutex);
+                Moved.wait(lock, [&] { return Stop || ahead < Consumed + ReadAhead; });
+                if (Stop)
+                    return;
+                // Behind a warm engine: nothing to bring in there.
+                ahead = std::max(ahead, Consumed / ReadAheadStep * ReadAheadStep);
+            }
+            const std::uint64_t step = std::min(ReadAheadStep, Length - ahead);
+            if (populate && madvise(const_cast<std::uint8_t*>(Mapping) + ahead, step, MADV_POPULATE_READ) != 0)
+                populate = errno == EINTR || errno == EAGAIN; // an older kernel, or the file shrank
+            if (!populate && !BringIntoCache(ahead, step, scratch))
+                return;
+            ahead += step;
+        }
+    }
+
+    bool BringIntoCache(std::uint64_t from, std::uint64_t length, std::unique_ptr<std::uint8_t[]>& scratch)
+    {
+        if (!scratch)
+            scratch.reset(new std::uint8_t[ReadAheadStep]);
+        while (length > 0) {
+            const ssize_t got = pread(Descriptor, scratch.get(), length, off_t(from));
+            if (got <= 0)
+                return got < 0 && errno == EINTR;
+            from += std::uint64_t(got);
+            length -= std::uint64_t(got);
+        }
+        return true;
+    }
+
+    const int Descriptor;
+    const std::uint8_t* const Mapping;
+    const std::uint64_t Length;
+    std::mutex Mutex;
+    std::condition_variable Moved;
+    std::uint64_t Consumed = 0;
+    bool Stop = false;
+    std::thread Worker; // last: it starts once everything above exists
 };
 
 std::int64_t SizeNow(int descriptor)
@@ -118,17 +197,17 @@ bool Continue(const TReadProgress& progress, std::uint64_t done, std::uint64_t t
 TFileFailure FeedMapped(TMd5Work& work, const TView& view, int descriptor, const TReadProgress& progress)
 {
     const std::uint64_t length = view.Length;
-    view.WillNeed(0, ReadAhead);
     if (!Continue(progress, 0, length))
         return TFileFailure::Cancelled;
     if (SizeNow(descriptor) < std::int64_t(length))
         return TFileFailure::ReadFault;
+    TReadAhead ahead(descriptor, view.Bytes(), length);
     for (std::uint64_t done = 0; done < length;) {
         const auto piece = std::uint32_t(std::min<std::uint64_t>(Piece, length - done));
-        view.WillNeed(done + ReadAhead, Piece);
         if (!Md5FeedGuarded(work, view.Bytes() + done, piece))
             return TFileFailure::ReadFault;
         done += piece;
+        ahead.Hashed(done);
         if (!Continue(progress, done, length))
             return TFileFailure::Cancelled;
     }
@@ -147,14 +226,10 @@ TFileFailure FeedByReading(TMd5Work& work, int descriptor, std::uint64_t length,
 {
     posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[ReadBuffer]);
-    std::uint64_t advised = 0;
     if (!Continue(progress, 0, length))
         return TFileFailure::Cancelled;
+    TReadAhead ahead(descriptor, nullptr, length);
     for (;;) {
-        if (length != 0 && done + ReadAhead / 2 >= advised) {
-            posix_fadvise(descriptor, off_t(done), off_t(ReadAhead), POSIX_FADV_WILLNEED);
-            advised = done + ReadAhead;
-        }
         std::size_t wanted = ReadBuffer;
         if (length != 0)
             wanted = std::size_t(std::min<std::uint64_t>(wanted, length - done));
@@ -170,6 +245,8 @@ TFileFailure FeedByReading(TMd5Work& work, int descriptor, std::uint64_t length,
         }
         Md5Feed(work, buffer.get(), std::uint32_t(got));
         done += std::uint64_t(got);
+        if (done % Piece < std::uint64_t(got))
+            ahead.Hashed(done);
         if (!Continue(progress, done, length))
             return TFileFailure::Cancelled;
     }

@@ -33,14 +33,18 @@ struct TFileFingerprint {
 using TReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 enum class TReadWay {
-    Map,  // through a read-only mapping, or by reading where none can be made
-    Read, // by reading only
+    // In large blocks. As fast as the engine on every file measured, one just
+    // written included, and it cannot fault.
+    Read,
+    // Through a read-only mapping, or by reading where none can be made. On
+    // a file just written, page faults cost it about a third of its speed.
+    Map,
 };
 
 // `path` is a byte string as the file system takes it. The file is read in
 // one pass, start to end; it is never written.
 TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress = {},
-                                 TReadWay way = TReadWay::Map);
+                                 TReadWay way = TReadWay::Read);
 
 // 32 lowercase hexadecimal digits, byte 0 first, high nibble first.
 std::string FingerprintText(TFingerprint fingerprint);

@@ -122,7 +122,7 @@ TEST_F(FileFingerprintTest, PseudoFilesAreReadThrough)
             continue;
         SCOPED_TRACE(path);
         const std::string expected = oracle::Md5sumOfCommand(std::string("cat ") + path);
-        const TFileFingerprint result = FileFingerprint(path);
+        const TFileFingerprint result = FileFingerprint(path, {}, TReadWay::Map);
         ASSERT_TRUE(result.Ok());
         EXPECT_NE(FingerprintText(result.Fingerprint), "d41d8cd98f00b204e9800998ecf8427e");
         EXPECT_EQ(FingerprintText(result.Fingerprint), expected);
@@ -257,7 +257,7 @@ TEST_F(FileFingerprintTest, SigbusOutsideAGuardedReadStillEndsTheProcess)
     const std::string path = (folder / "unguarded").string();
     EXPECT_EXIT(
         {
-            FileFingerprint(Write("any", 10)); // the guard is installed by now
+            FileFingerprint(Write("any", 10), {}, TReadWay::Map); // the guard is installed by now
             ShrunkMapping mapping(path);
             volatile std::uint8_t byte = mapping.base[mapping.Length - 1];
             (void)byte;

@@ -23,10 +23,13 @@ TEST(LargeFile, PastFourGibibytesMatchesMd5sum)
     ASSERT_EQ(ftruncate(descriptor, length), 0);
     close(descriptor);
 
-    const TFileFingerprint result = FileFingerprint(path);
     const auto expected = oracle::Md5sum({path});
-    unlink(path);
-    ASSERT_TRUE(result.Ok());
     ASSERT_EQ(expected.size(), 1u);
-    EXPECT_EQ(FingerprintText(result.Fingerprint), expected[0]);
+    for (TReadWay way : {TReadWay::Read, TReadWay::Map}) {
+        const TFileFingerprint result = FileFingerprint(path, {}, way);
+        ASSERT_TRUE(result.Ok());
+        EXPECT_EQ(result.Length, std::uint64_t(length));
+        EXPECT_EQ(FingerprintText(result.Fingerprint), expected[0]) << (way == TReadWay::Map ? "mapped" : "read");
+    }
+    unlink(path);
 }
