@@ -57,9 +57,10 @@ void SpeakFrench(QApplication& application)
 int OrvenneMain(int argc, char** argv)
 {
     TApplication application(argc, argv);
-    application.setApplicationName("orvenne");
+    application.setApplicationName(OrvenneProgram);
     application.setApplicationDisplayName(ApplicationTitle);
     application.setDesktopFileName(OrvenneAppId);
+    LoadResources();
     application.setWindowIcon(QIcon(":/orvenne/icons/orvenne-48.png"));
     SpeakFrench(application);
 

@@ -23,6 +23,13 @@
 
 TForm1* Form1 = nullptr;
 
+// The pictures and icons come from a library of their own: naming them here
+// keeps the linker from leaving them out.
+void LoadResources()
+{
+    Q_INIT_RESOURCE(orvenne_pictures);
+}
+
 namespace {
 
 // Wine's free TrueType "MS Sans Serif" (Debian's fonts-wine) is not in
@@ -106,6 +113,7 @@ QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int height, const QS
 TForm1::TForm1()
 {
     Form1 = this;
+    LoadResources();
     setObjectName("Form1");
     setWindowTitle(ApplicationTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -99,5 +99,9 @@ private:
 // The one main window, set as soon as its construction begins.
 extern TForm1* Form1;
 
+// Makes the pictures and icons reachable under :/orvenne; the window does
+// it itself, the main block before it sets the application's icon.
+void LoadResources();
+
 // Shows the window centred on the desktop: placed once, at its folded size.
 void ShowCentred(QWidget& window);

@@ -31,9 +31,7 @@ inline void Settle(std::uint32_t& v)
 
 constexpr std::array<std::uint32_t, 4> InitialChain = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
-} // namespace
-
-const std::array<std::uint8_t, 64> Md5Padding = {0x80};
+constexpr std::array<std::uint8_t, 64> Md5Padding = {0x80};
 
 void Md5BytesToWords(const void* source, std::uint32_t* words, std::size_t byteCount)
 {
@@ -80,8 +78,6 @@ std::uint32_t Md5I(std::uint32_t x, std::uint32_t y, std::uint32_t z)
     return y ^ (x | ~z);
 }
 
-namespace {
-
 // In every step the message word and the constant are added to `a` first:
 // they do not depend on the previous step, so they stay off the chain.
 template <std::uint32_t (*Round)(std::uint32_t, std::uint32_t, std::uint32_t)>
@@ -94,8 +90,6 @@ inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32
     Md5Rotate(a, s);
     a += b;
 }
-
-} // namespace
 
 void Md5StepF(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x,
               std::uint8_t s, std::uint32_t t)
@@ -120,8 +114,6 @@ void Md5StepI(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t 
 {
     Step<Md5I>(a, b, c, d, x, s, t);
 }
-
-namespace {
 
 // Compresses `count` blocks in a row. The chaining values stay in registers
 // from one block to the next: a trip through the record between blocks would
@@ -218,12 +210,12 @@ void Md5Blocks(TMd5Work& work, const std::uint8_t* blocks, std::size_t count)
     work.Chain = {A, B, C, D};
 }
 
-} // namespace
-
 void Md5Block(const void* block, TMd5Work& work)
 {
     Md5Blocks(work, static_cast<const std::uint8_t*>(block), 1);
 }
+
+} // namespace
 
 void Md5Start(TMd5Work& work)
 {

@@ -26,25 +26,3 @@ void Md5Start(TMd5Work& work);
 void Md5Feed(TMd5Work& work, const void* input, std::uint32_t length);
 // Writes the digest and wipes every byte of `work`.
 void Md5Close(TMd5Work& work, TFingerprint& fingerprint);
-
-// The pieces beneath the three calls above.
-extern const std::array<std::uint8_t, 64> Md5Padding;
-
-void Md5Block(const void* block, TMd5Work& work);
-void Md5BytesToWords(const void* source, std::uint32_t* words, std::size_t byteCount);
-void Md5WordsToBytes(const std::uint32_t* words, void* destination, std::size_t wordCount);
-void Md5Rotate(std::uint32_t& word, std::uint8_t count);
-
-std::uint32_t Md5F(std::uint32_t x, std::uint32_t y, std::uint32_t z);
-std::uint32_t Md5G(std::uint32_t x, std::uint32_t y, std::uint32_t z);
-std::uint32_t Md5H(std::uint32_t x, std::uint32_t y, std::uint32_t z);
-std::uint32_t Md5I(std::uint32_t x, std::uint32_t y, std::uint32_t z);
-
-void Md5StepF(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-              std::uint32_t x, std::uint8_t s, std::uint32_t t);
-void Md5StepG(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-              std::uint32_t x, std::uint8_t s, std::uint32_t t);
-void Md5StepH(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-              std::uint32_t x, std::uint8_t s, std::uint32_t t);
-void Md5StepI(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-              std::uint32_t x, std::uint8_t s, std::uint32_t t);

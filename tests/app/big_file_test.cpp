@@ -15,14 +15,13 @@
 
 #include <memory>
 
-class BigFileTest : public QObject {
+class BigFileTest : public FormTest {
     Q_OBJECT
 
 private:
     QTemporaryDir folder;
     QString big;    // sparse: it costs no disk, only the time to read it
     QString bigMd5;
-    std::unique_ptr<TForm1> form;
 
     // Chooses `path` in the dialog; `boxes` message boxes are to follow.
     void StartPick(ModalScript& script, const QString& path, int boxes = 0)
@@ -54,13 +53,6 @@ private slots:
         close(descriptor);
         bigMd5 = QString::fromStdString(oracle::Md5sum({path.toStdString()}).at(0));
     }
-
-    void init()
-    {
-        form = ShownForm();
-        QVERIFY(form);
-    }
-    void cleanup() { form.reset(); }
 
     void progressGrowsEscapeStopsThenTheWholeRunMatches()
     {

@@ -21,16 +21,18 @@ const QString Match = "Vous pouvez installer le logiciel";
 const QString Mismatch = "Attention ce logiciel à été modifié";
 const QString EmptyMd5 = "d41d8cd98f00b204e9800998ecf8427e";
 
+// What a name chosen in the dialog is once the dialog has closed.
+enum class Becomes { Nothing, Fifo, Folder };
+
 } // namespace
 
-class CheckTest : public QObject {
+class CheckTest : public FormTest {
     Q_OBJECT
 
 private:
     QTemporaryDir folder;
     QString download;    // a file of random bytes
     QString downloadMd5; // its fingerprint as md5sum gives it
-    std::unique_ptr<TForm1> form;
 
     void Paste(const QString& text)
     {
@@ -102,13 +104,6 @@ private slots:
         downloadMd5 = QString::fromStdString(oracle::Md5sum({QFile::encodeName(download).toStdString()}).at(0));
         QVERIFY(!downloadMd5.isEmpty());
     }
-
-    void init()
-    {
-        form = ShownForm();
-        QVERIFY(form);
-    }
-    void cleanup() { form.reset(); }
 
     void referenceFirstThenFile_data()
     {
@@ -229,25 +224,25 @@ private slots:
     void unreadableFiles_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("becomes"); // what the name is once the dialog closed
+        QTest::addColumn<Becomes>("becomes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "absent.bin" << "" << "Il n'existe pas.";
-        QTest::newRow("FIFO") << "tube" << "fifo" << "Ce n'est pas un fichier ordinaire.";
+        QTest::newRow("missing") << "absent.bin" << Becomes::Nothing << "Il n'existe pas.";
+        QTest::newRow("FIFO") << "tube" << Becomes::Fifo << "Ce n'est pas un fichier ordinaire.";
         // The dialog opens a folder rather than return it; this one was a
         // file when chosen and is a folder by the time it is read.
-        QTest::newRow("folder") << "dossier" << "folder" << "C'est un dossier.";
+        QTest::newRow("folder") << "dossier" << Becomes::Folder << "C'est un dossier.";
     }
 
     void unreadableFiles()
     {
         QFETCH(QString, name);
-        QFETCH(QString, becomes);
+        QFETCH(Becomes, becomes);
         QFETCH(QString, reason);
 
         const QString path = folder.filePath(name);
-        if (becomes == "fifo")
+        if (becomes == Becomes::Fifo)
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        if (becomes == "folder") {
+        if (becomes == Becomes::Folder) {
             QFile(path).open(QIODevice::WriteOnly);
             connect(form->Edit1, &QLineEdit::textChanged, this, [path] {
                 QFile::remove(path);

@@ -14,31 +14,44 @@
 
 #include <memory>
 
-// Stands in for the browser: the desktop hands it every http(s) address.
+// Stands in for the browser while it lives: the desktop hands it every
+// http(s) address.
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:
+    UrlCatcher()
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
     QList<QUrl> opened;
 public slots:
     void Open(const QUrl& url) { opened << url; }
 };
 
-class DonationTest : public QObject {
+class DonationTest : public FormTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
 
-    void CheckFolded(bool folded, QPoint corner)
+    // Folded or not, at its fixed size, with its corner where it was.
+    bool IsFolded(bool folded, QPoint corner) const
     {
-        QCOMPARE(form->size(), QSize(ClientWidth, folded ? FoldedClientHeight : UnfoldedClientHeight));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
-        QCOMPARE(form->GroupBox3->isVisible(), !folded);
-        QCOMPARE(form->Button2->isVisible(), !folded);
-        QCOMPARE(form->Label5->isVisible(), !folded);
-        QCOMPARE(form->pos(), corner);
-        if (!folded)
-            QCOMPARE(form->GroupBox3->geometry(), QRect(3, 187, 459, 53));
+        const bool ok = form->size() == QSize(ClientWidth, folded ? FoldedClientHeight : UnfoldedClientHeight) &&
+                        form->minimumSize() == form->maximumSize() && form->GroupBox3->isVisible() == !folded &&
+                        form->Button2->isVisible() == !folded && form->Label5->isVisible() == !folded &&
+                        form->pos() == corner &&
+                        (folded || form->GroupBox3->geometry() == QRect(3, 187, 459, 53));
+        if (!ok)
+            qWarning() << "size" << form->size() << "at" << form->pos() << "panel" << form->GroupBox3->isVisible()
+                       << form->GroupBox3->geometry();
+        return ok;
     }
 
     void Unfold()
@@ -50,29 +63,22 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        form = ShownForm();
-        QVERIFY(form);
-    }
-    void cleanup() { form.reset(); }
-
     void pointerFoldsAndUnfolds()
     {
         const QPoint corner = form->pos();
         form->Edit1->setText("/tmp/logiciel.bin");
         form->Edit2->setText("0cc175b9c0f1b6a831c399e269772661");
         form->Edit3->setText("0CC175B9C0F1B6A831C399E269772661");
-        CheckFolded(true, corner);
+        QVERIFY(IsFolded(true, corner));
         for (int round = 0; round < 3; ++round) {
             for (QPoint at : {QPoint(2, 2), QPoint(8, 8), QPoint(15, 15)}) {
                 QTest::mouseMove(form->Image3, at);
                 QApplication::processEvents();
-                CheckFolded(false, corner);
+                QVERIFY(IsFolded(false, corner));
             }
             QTest::mouseMove(form->Image4, QPoint(8, 8));
             QApplication::processEvents();
-            CheckFolded(true, corner);
+            QVERIFY(IsFolded(true, corner));
         }
         QCOMPARE(form->Edit1->text(), QString("/tmp/logiciel.bin"));
         QCOMPARE(form->Edit2->text(), QString("0cc175b9c0f1b6a831c399e269772661"));
@@ -98,26 +104,19 @@ private slots:
     void buttonAndLinkOpenTheirAddresses()
     {
         UrlCatcher browser;
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(scheme, &browser, "Open");
         Unfold();
 
+        // The addresses compiled in, whatever a packager set them to.
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         QCOMPARE(browser.opened, QList<QUrl>{QUrl(OrvenneDonationAddress)});
-        QVERIFY(browser.opened[0].toString().startsWith(
-            "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id="));
 
         browser.opened.clear();
         QTest::mouseClick(form->Label5, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(browser.opened, QList<QUrl>{QUrl(OrvenneHomePageAddress)});
-        QVERIFY(browser.opened[0].path() == "/Orvenne");
 
         // Each click opens the page again.
         QTest::mouseClick(form->Label5, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(browser.opened.size(), 2);
-
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(scheme);
     }
 
     void withoutABrowserNothingHappens()

@@ -34,7 +34,7 @@ private slots:
                  QStringList({
                      "assembly xmlns=urn:schemas-microsoft-com:asm.v1 manifestVersion=1.0",
                      "assemblyIdentity xmlns=urn:schemas-microsoft-com:asm.v1 type=win32 name=Orvenne "
-                     "version=1.0.0.0 processorArchitecture=*",
+                     "version=" VERSION ".0 processorArchitecture=*",
                      "dependency xmlns=urn:schemas-microsoft-com:asm.v1",
                      "dependentAssembly xmlns=urn:schemas-microsoft-com:asm.v1",
                      "assemblyIdentity xmlns=urn:schemas-microsoft-com:asm.v1 type=win32 "

@@ -1,3 +1,4 @@
+#include "BuildSettings.h"
 #include "Controls.h"
 #include "Unit1.h"
 #include "shown_form.h"
@@ -12,11 +13,10 @@
 
 #include <memory>
 
-class WindowTest : public QObject {
+class WindowTest : public FormTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
 
     template <typename T = QWidget>
     T* Control(const QString& name) const
@@ -25,13 +25,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        form = ShownForm();
-        QVERIFY(form);
-    }
-    void cleanup() { form.reset(); }
-
     void controlTable_data()
     {
         QTest::addColumn<QString>("name");
@@ -69,7 +62,7 @@ private slots:
             {"Image2", "TImage", "GroupBox3", {312, 24, 25, 25}, "", true},
             {"Label4", "QLabel", "GroupBox3", {128, 24, 3, 13}, "", true},
             {"Image4", "TImage", "GroupBox3", {8, 32, 17, 17}, "", true},
-            {"Label5", "TLinkLabel", "GroupBox3", {56, 24, 0, 13}, "https://orvenne.example/Orvenne", true},
+            {"Label5", "TLinkLabel", "GroupBox3", {56, 24, 0, 13}, OrvenneLinkCaption, true},
             {"Button2", "QPushButton", "GroupBox3", {344, 16, 89, 25}, "Faire un don", true},
         };
         for (const auto& row : rows)
