@@ -364,14 +364,52 @@ void TForm1::Label5Click()
     QDesktopServices::openUrl(QUrl(QString::fromUtf8(OrvenneHomePageAddress)));
 }
 
-void ShowCentred(QWidget& window)
+namespace {
+
+void Centre(QWidget& window)
 {
     // The whole desktop that the screens form together.
     const QRect desktop = window.screen()->virtualGeometry();
-    window.winId(); // lets the frame be known where the platform tells it early
     const QSize outer = window.frameGeometry().size();
     const int left = std::max(0, (desktop.width() - outer.width()) / 2);
     const int top = std::max(0, (desktop.height() - outer.height()) / 2);
     window.move(desktop.topLeft() + QPoint(left, top));
+}
+
+// Under X11 the window manager tells the frame's size only once the window
+// is on screen: the window is centred again the moment it is known, once.
+class TCentreOnceFramed : public QObject {
+public:
+    explicit TCentreOnceFramed(QWidget& window)
+        : QObject(&window), Window(window)
+    {
+        window.installEventFilter(this);
+        // A window manager that never tells leaves the first placing.
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // No event of its own says so: the first one after it will do.
+        if (event->type() != QEvent::Move && Window.frameGeometry().size() != Window.size()) {
+            Window.removeEventFilter(this);
+            Centre(Window);
+            deleteLater();
+        }
+        return false;
+    }
+
+    QWidget& Window;
+};
+
+} // namespace
+
+void ShowCentred(QWidget& window)
+{
+    window.winId(); // lets the frame be known where the platform tells it early
+    Centre(window);
+    if (window.frameGeometry().size() == window.size())
+        new TCentreOnceFramed(window);
     window.show();
 }

@@ -4,7 +4,6 @@
 
 #include "check.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -30,42 +29,45 @@ inline constexpr int ClientWidth = 465;
 inline constexpr int FoldedClientHeight = 189;
 inline constexpr int UnfoldedClientHeight = 243;
 
+// The controls keep the names the window was first designed with (Edit1,
+// Button3, Image4, ...): every document about Orvenne, the Windows window
+// included, speaks of them by those names. What each one is:
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
     TForm1();
     ~TForm1() override;
 
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QPushButton* Button1;
-    TOpenDialog* OpenDialog1;
-    QLineEdit* Edit3;
-    QGroupBox* GroupBox2;
-    QFrame* Panel1;
-    QGroupBox* GroupBox3;
-    QLabel* Label3;
-    QToolButton* SpeedButton1;
-    TImage* Image1;
-    QPushButton* Button2;
-    TImage* Image2;
-    QLabel* Label4;
-    QPushButton* Button3;
-    TImage* Image3;
-    TImage* Image4;
-    TLinkLabel* Label5;
+    QGroupBox* GroupBox1;      // "Calcul MD5 de l'empreinte du fichier": the file and its fingerprint
+    QLabel* Label1;            // "Fichier :"
+    QLabel* Label2;            // "Résultat :"
+    QLineEdit* Edit1;          // the file field: the path of the file to check
+    QLineEdit* Edit2;          // the result field: the file's fingerprint, read-only
+    QPushButton* Button1;      // "Ouvrir", hidden; picks a file like SpeedButton1
+    TOpenDialog* OpenDialog1;  // the open-file dialog
+    QLineEdit* Edit3;          // the reference field: the fingerprint the author published
+    QGroupBox* GroupBox2;      // "Copier l'empreinte MD5 donnée par l'auteur du logiciel"
+    QFrame* Panel1;            // the raised panel that fills the window
+    QGroupBox* GroupBox3;      // the donation panel, folded away at start
+    QLabel* Label3;            // empty; shows nothing
+    QToolButton* SpeedButton1; // the folder button: picks the file
+    TImage* Image1;            // the calculator picture
+    QPushButton* Button2;      // "Faire un don": opens the donation page
+    TImage* Image2;            // the gold coin picture
+    QLabel* Label4;            // empty; shows nothing
+    QPushButton* Button3;      // "Verifier": the verdict on demand
+    TImage* Image3;            // the green plus: unfolds the donation panel under the pointer
+    TImage* Image4;            // the red minus: folds it again
+    TLinkLabel* Label5;        // the link to the home page
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Image3MouseMove(QMouseEvent* event);
-    void FormCreate();
-    void Image4MouseMove(QMouseEvent* event);
-    void Edit3Change();
-    void Label5Click();
+    void Button1Click();                      // pick a file and check it
+    void Button2Click();                      // open the donation page
+    void Button3Click();                      // "Verifier"
+    void Image3MouseMove(QMouseEvent* event); // unfold
+    void FormCreate();                        // start folded
+    void Image4MouseMove(QMouseEvent* event); // fold
+    void Edit3Change();                       // read and clean the reference
+    void Label5Click();                       // open the home page
 
     // The user typed into the file field.
     void Edit1Edit();
