@@ -17,7 +17,8 @@ bool IsHexDigit(char16_t c)
 
 std::u16string Quoted(std::u16string_view text)
 {
-    return u"« " + std::u16string(text) + u" »";
+    // Non-breaking spaces: a guillemet never ends or starts a line alone.
+    return u"«\u00a0" + std::u16string(text) + u"\u00a0»";
 }
 
 const char16_t* ShaName(std::size_t digits)
@@ -125,17 +126,6 @@ TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
     Fingerprint.clear();
     Unfinished = false;
     VerdictWanted = verdictWanted;
-    return actions;
-}
-
-TMessage TCheck::VerdictNow() const
-{
-    return Verdict(Reference, ReferenceName, List, Fingerprint, BaseName(Path), Unfinished);
-}
-
-TActions TCheck::FileChosen(std::u16string_view path)
-{
-    TActions actions = StartRead(path, false);
     // A list pasted before the file was known: its line for this file.
     if (!List.empty()) {
         if (const auto entry = PickEntry(List, BaseName(path))) {
@@ -147,6 +137,16 @@ TActions TCheck::FileChosen(std::u16string_view path)
         }
     }
     return actions;
+}
+
+TMessage TCheck::VerdictNow() const
+{
+    return Verdict(Reference, ReferenceName, List, Fingerprint, BaseName(Path), Unfinished);
+}
+
+TActions TCheck::FileChosen(std::u16string_view path)
+{
+    return StartRead(path, false);
 }
 
 TActions TCheck::FileFieldEdited(std::u16string_view text)

@@ -66,14 +66,14 @@ const std::vector<Row>& Rows()
         {"31 digits", H.substr(1), H.substr(1), WrongLength, u"en compte 31"},
         {"33 digits", H + u"0", H + u"0", WrongLength, u"en compte 33"},
         {"first half", H.substr(0, 16), H.substr(0, 16), WrongLength, u"32"},
-        {"31 digits and a stray letter", H.substr(1) + u"g", H.substr(1) + u"g", NotHex, u"« g »"},
+        {"31 digits and a stray letter", H.substr(1) + u"g", H.substr(1) + u"g", NotHex, u"«\u00a0g\u00a0»"},
         {"checksum line glued by hand", H + u"logiciel-2.0.iso", H + u"logiciel-2.0.iso", NotHex, nullptr},
         {"two lines, none for the file", H + u"  a.iso\n" + Other + u"  b.iso",
          H + u"  a.iso\n" + Other + u"  b.iso", NoLineForFile, u"logiciel-2.0.iso"},
         {"two bare fingerprints", H + u"\n" + Other, H + u"\n" + Other, NoLineForFile, nullptr},
         {"two lines for the file that disagree", H + u"  logiciel-2.0.iso\n" + Other + u"  logiciel-2.0.iso",
          H + u"  logiciel-2.0.iso\n" + Other + u"  logiciel-2.0.iso", NoLineForFile, nullptr},
-        {"another file's line", Other + u"  autre.iso", Other, OtherFile, u"« autre.iso »"},
+        {"another file's line", Other + u"  autre.iso", Other, OtherFile, u"«\u00a0autre.iso\u00a0»"},
         {"another file's BSD line", u"MD5 (autre.iso) = " + Other, Other, OtherFile, u"autre.iso"},
         {"only blanks", u"  \t\u00a0 ", u"", None, nullptr},
     };
@@ -136,6 +136,27 @@ TEST(Reference, PastedBeforeTheFileIsChosen)
         window.Finish(ReadGiving(Utf8(H)));
         EXPECT_EQ(window.result, H);
         CheckAnswer(row, window.TakeMessage());
+    }
+}
+
+// The path typed into the file field, then "Verifier": the list waits for
+// the read, then gives its line, as for a file chosen in the dialog.
+TEST(Reference, PastedBeforeAPathIsTyped)
+{
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        FakeWindow window;
+        window.Paste(row.pasted);
+        window.Type(Chosen);
+        window.Verify();
+        EXPECT_EQ(window.reference, row.kept);
+        ASSERT_TRUE(window.reading);
+        window.Finish(ReadGiving(Utf8(H)));
+        if (row.outcome == None) {
+            EXPECT_EQ(window.TakeMessage()->Answer, TAnswer::NeedReference);
+        } else {
+            CheckAnswer(row, window.TakeMessage());
+        }
     }
 }
 
