@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QMouseEvent>
 
 TImage::TImage(QWidget* parent)
@@ -35,6 +37,17 @@ TOpenDialog::TOpenDialog(QWidget* parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     // Any name may be typed, even one that names nothing.
     setFileMode(QFileDialog::AnyFile);
+}
+
+// Enter in the name box can close the dialog with the name completer's list
+// still open: it would take the focus from the window and swallow the first
+// click there. It goes first, while the dialog still has the focus to take.
+void TOpenDialog::done(int result)
+{
+    for (QCompleter* completer : findChildren<QCompleter*>())
+        if (completer->popup() && completer->popup()->isVisible())
+            completer->popup()->hide();
+    QFileDialog::done(result);
 }
 
 bool TOpenDialog::Execute()

@@ -41,4 +41,7 @@ public:
     bool Execute();
 
     QString FileName;
+
+protected:
+    void done(int result) override;
 };

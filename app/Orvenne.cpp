@@ -12,7 +12,16 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include "command_line.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,20 +52,107 @@ private:
     }
 };
 
+// Qt's own dialogs take sizes, dates and file types from the system's
+// locale, which LANG and LC_* name. For Qt they say French, whatever they
+// say; the programs Orvenne starts (the browser) get the user's own back.
+class TFrenchForQt {
+public:
+    TFrenchForQt()
+    {
+        for (const char* name : Names)
+            Saved.push_back(qgetenv(name));
+        qputenv("LC_ALL", "fr_FR.UTF-8");
+        qputenv("LC_MESSAGES", "fr_FR.UTF-8");
+        qputenv("LANG", "fr_FR.UTF-8");
+        qputenv("LANGUAGE", "fr");
+    }
+    // Once the application and its locale exist.
+    void GiveBack()
+    {
+        (void)QLocale::system(); // read from the environment once, and kept
+        for (std::size_t i = 0; i < std::size(Names); ++i) {
+            if (Saved[i].isNull())
+                qunsetenv(Names[i]);
+            else
+                qputenv(Names[i], Saved[i]);
+        }
+    }
+
+private:
+    static constexpr const char* Names[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    std::vector<QByteArray> Saved;
+};
+
+// Qt 6 asks for the file dialog's kinds of file ("Folder", "Drive") under a
+// context where Debian's French translations have none; they have them
+// under the contexts of Qt 5.
+class TRenamedContexts : public QTranslator {
+public:
+    TRenamedContexts(const QTranslator& french, QObject* parent)
+        : QTranslator(parent), French(french)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        for (const char* old : {"QFileIconProvider", "QFileDialog"})
+            for (const char* meaning : {disambiguation, static_cast<const char*>(nullptr)})
+                if (QString text = French.translate(old, source, meaning, n); !text.isEmpty())
+                    return text;
+        return {};
+    }
+
+private:
+    const QTranslator& French;
+};
+
 // Qt's own dialogs and buttons speak French whatever the desktop's language.
 void SpeakFrench(QApplication& application)
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     auto* translator = new QTranslator(&application);
-    if (translator->load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(translator);
+        QApplication::installTranslator(new TRenamedContexts(*translator, &application));
+    }
+}
+
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+// A name relative to where Orvenne was started, made whole, byte for byte.
+QByteArray WholePath(const std::string& path)
+{
+    const QByteArray bytes = QByteArray::fromStdString(path);
+    if (bytes.startsWith('/'))
+        return bytes;
+    return QFile::encodeName(QDir::currentPath()) + '/' + bytes;
 }
 
 } // namespace
 
 int OrvenneMain(int argc, char** argv)
 {
-    TApplication application(argc, argv);
+    // --help and --version need no display.
+    const TCommandLine early = ReadCommandLine(Arguments(argc, argv), OrvenneProgram, OrvenneVersion);
+    if (early.What == TCommandLine::Help || early.What == TCommandLine::Version) {
+        std::fputs(early.Text.c_str(), stdout);
+        return early.ExitStatus;
+    }
+
+    TFrenchForQt french;
+    TApplication application(argc, argv); // takes Qt's own options out of argv
+    french.GiveBack();
+    const TCommandLine line = ReadCommandLine(Arguments(argc, argv), OrvenneProgram, OrvenneVersion);
+    if (line.What != TCommandLine::Run) {
+        std::fputs(line.Text.c_str(), line.What == TCommandLine::Misuse ? stderr : stdout);
+        return line.ExitStatus;
+    }
+
     application.setApplicationName(OrvenneProgram);
     application.setApplicationDisplayName(ApplicationTitle);
     application.setDesktopFileName(OrvenneAppId);
@@ -66,6 +162,8 @@ int OrvenneMain(int argc, char** argv)
 
     TForm1 form;
     ShowCentred(form);
+    if (line.File)
+        form.OpenFile(WholePath(*line.File));
     application.exec();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -32,15 +33,25 @@ void LoadResources()
 
 namespace {
 
-// Wine's free TrueType "MS Sans Serif" (Debian's fonts-wine) is not in
-// fontconfig's folders; it is added to the application's fonts once.
+// Wine's free TrueType "MS Sans Serif" and Tahoma (Debian's fonts-wine) are
+// not in fontconfig's folders; they are added to the application's fonts.
 const char* const MsSansSerifFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+const char* const TahomaFile = "/usr/share/wine/fonts/tahoma.ttf";
 
+bool AddFont(const char* file)
+{
+    return QFileInfo::exists(file) && QFontDatabase::addApplicationFont(file) >= 0;
+}
+
+// "MS Sans Serif" is drawn pixel for pixel at its own size only: scaled, its
+// letters keep their size while their advances grow. At any other scale a
+// face of the same look that scales takes its place.
 QFont WindowFont()
 {
-    static const bool loaded = QFileInfo::exists(MsSansSerifFile) &&
-                               QFontDatabase::addApplicationFont(MsSansSerifFile) >= 0;
-    QFont font(loaded || QFontDatabase::hasFamily("MS Sans Serif") ? "MS Sans Serif" : "DejaVu Sans");
+    static const bool msSansSerif = AddFont(MsSansSerifFile) || QFontDatabase::hasFamily("MS Sans Serif");
+    static const bool tahoma = AddFont(TahomaFile) || QFontDatabase::hasFamily("Tahoma");
+    const bool unscaled = qApp->devicePixelRatio() == 1.0;
+    QFont font(unscaled && msSansSerif ? "MS Sans Serif" : tahoma ? "Tahoma" : "DejaVu Sans");
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
@@ -84,11 +95,12 @@ QLineEdit* PlaceEdit(QWidget* parent, const char* name, int left, int top, int w
     return edit;
 }
 
-// Neither the default nor the cancel button: Enter and Escape press none.
+// Neither the default nor the cancel button: Enter presses only the button
+// that has the focus, and Escape none.
 QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, const QString& caption)
 {
     auto* button = Place(new QPushButton(caption, parent), name, left, top, width, 25);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true);
     button->setDefault(false);
     return button;
 }
@@ -146,7 +158,8 @@ void TForm1::CreateControls()
     SpeedButton1 = Place(new QToolButton(GroupBox1), "SpeedButton1", 376, 16, 59, 25);
     SpeedButton1->setIcon(Picture("folder"));
     SpeedButton1->setIconSize(QSize(16, 16));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    // Reachable from the keyboard, after the file field.
+    SpeedButton1->setFocusPolicy(Qt::StrongFocus);
     Image1 = PlaceImage(GroupBox1, "Image1", 8, 56, {41, 25}, "calculator");
     Button1 = PlaceButton(GroupBox1, "Button1", 248, 74, 75, "Ouvrir");
     Button1->setVisible(false);
@@ -186,8 +199,10 @@ void TForm1::CreateControls()
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName("OpenDialog1");
 
-    // One keyboard cycle: Edit1, Edit2, Edit3, Button3, Button2 (while shown).
-    setTabOrder(Edit1, Edit2);
+    // One keyboard cycle: Edit1, the folder button, Edit2, Edit3, Button3,
+    // Button2 (while shown).
+    setTabOrder(Edit1, SpeedButton1);
+    setTabOrder(SpeedButton1, Edit2);
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Button3);
     setTabOrder(Button3, Button2);
@@ -202,10 +217,14 @@ void TForm1::CreateControls()
     connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
     connect(Label5, &TLinkLabel::Click, this, &TForm1::Label5Click);
     connect(Edit1, &QLineEdit::textEdited, this, &TForm1::Edit1Edit);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::Edit1Enter);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &TForm1::Button1Click);
 
     ProgressTimer = new QTimer(this);
     ProgressTimer->setInterval(250);
     connect(ProgressTimer, &QTimer::timeout, this, &TForm1::ShowProgress);
+
+    MakeHandOver();
 }
 
 TForm1::~TForm1()
@@ -265,7 +284,10 @@ void TForm1::StartRead(const QString& path)
     auto finished = [this, serial] {
         QMetaObject::invokeMethod(this, [this, serial] { ReadFinished(serial); }, Qt::QueuedConnection);
     };
-    Job = std::make_unique<TFingerprintJob>(QFile::encodeName(path).toStdString(), finished);
+    // The name as the file system gave it, where the field still shows it:
+    // a name that is not UTF-8 does not survive a trip through text.
+    const QByteArray native = QFile::decodeName(NativePath) == path ? NativePath : QFile::encodeName(path);
+    Job = std::make_unique<TFingerprintJob>(native.toStdString(), finished);
     // Still usable while busy: the pointer says so.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     ProgressTimer->start();
@@ -305,8 +327,7 @@ void TForm1::Button1Click()
 {
     if (!OpenDialog1->Execute())
         return;
-    Edit1->setText(OpenDialog1->FileName);
-    Apply(Check.FileChosen(Edit1->text().toStdU16String()));
+    OpenFile(QFile::encodeName(OpenDialog1->FileName));
 }
 
 void TForm1::Button3Click()

@@ -12,6 +12,9 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPushButton;
@@ -69,8 +72,14 @@ public:
     void Edit3Change();                       // read and clean the reference
     void Label5Click();                       // open the home page
 
+    // A file chosen in the dialog, given at start or dropped, by its name
+    // as the file system spells it: checked as the dialog's choice is.
+    void OpenFile(const QByteArray& path);
+
     // The user typed into the file field.
     void Edit1Edit();
+    // Enter in the file field: the path typed there is checked.
+    void Edit1Enter();
     // Escape: stops the read under way.
     void CancelRead();
 
@@ -79,6 +88,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -90,11 +103,15 @@ private:
     void StopRead();
     void ReadFinished(unsigned serial);
     void ShowProgress();
+    // Drops, keys and names for screen readers: how a file is handed over.
+    void MakeHandOver();
+    bool TakeDrop(QDropEvent* event);
 
     // The check's rules, and the read they asked for.
     TCheck Check;
     std::unique_ptr<TFingerprintJob> Job;
     unsigned JobSerial = 0;
+    QByteArray NativePath; // the last file handed over, byte for byte
     QTimer* ProgressTimer;
 };
 

@@ -23,6 +23,7 @@ enum class TAnswer {
     Unreadable,    // the file could not be read
     NeedFile,      // nothing to fingerprint yet
     NeedReference, // nothing to compare with yet
+    Refused,       // a drop of several files, or of a remote address
 };
 
 struct TMessage {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 #include <memory>
@@ -89,7 +90,8 @@ private slots:
     {
         Unfold();
         form->Edit1->setFocus();
-        const QList<QWidget*> cycle = {form->Edit2, form->Edit3, form->Button3, form->Button2, form->Edit1};
+        const QList<QWidget*> cycle = {form->SpeedButton1, form->Edit2,   form->Edit3,
+                                       form->Button3,      form->Button2, form->Edit1};
         for (QWidget* expected : cycle) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);

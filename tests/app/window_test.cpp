@@ -149,17 +149,18 @@ private slots:
 
     void tabOrder()
     {
-        const QList<QWidget*> cycle = {form->Edit2, form->Edit3, form->Button3, form->Edit1, form->Edit2};
+        // The folder button follows the file field, so that a file can be
+        // picked from the keyboard.
+        const QList<QWidget*> cycle = {form->SpeedButton1, form->Edit2,  form->Edit3,
+                                       form->Button3,      form->Edit1, form->SpeedButton1};
         form->Edit1->setFocus();
         for (QWidget* expected : cycle) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);
         }
-        QCOMPARE(form->SpeedButton1->focusPolicy(), Qt::NoFocus);
-        for (QPushButton* button : {form->Button1, form->Button2, form->Button3}) {
-            QVERIFY(!button->autoDefault());
+        // None is the default button: Enter presses only the focused one.
+        for (QPushButton* button : {form->Button1, form->Button2, form->Button3})
             QVERIFY(!button->isDefault());
-        }
     }
 
     void hintsOnFourControlsOnly()

@@ -1,0 +1,138 @@
+// How a file reaches the window besides the dialog: the command line, a drop
+// from a file manager, the keyboard; and the names a screen reader says.
+#include "Unit1.h"
+
+#include "Controls.h"
+#include "drop.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// Announced as the application's window, not as a bare pane.
+QAccessibleInterface* FormAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TForm1::staticMetaObject.className()) && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+bool OffersFiles(const QMimeData* data)
+{
+    return data && data->hasFormat("text/uri-list");
+}
+
+} // namespace
+
+void TForm1::MakeHandOver()
+{
+    static const bool installed = (QAccessible::installFactory(FormAccessible), true);
+    (void)installed;
+
+    // The fields are named after their labels; their hints describe them.
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    Edit1->setAccessibleName("Fichier");
+    Edit2->setAccessibleName("Résultat");
+    Edit3->setAccessibleName(GroupBox2->title());
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+        edit->setAccessibleDescription(edit->toolTip());
+    SpeedButton1->setAccessibleName("Parcourir");
+
+    // A file dropped anywhere is checked; the fields take only text.
+    setAcceptDrops(true);
+    for (QLineEdit* edit : {Edit1, Edit3})
+        edit->installEventFilter(this);
+    SpeedButton1->installEventFilter(this);
+}
+
+void TForm1::OpenFile(const QByteArray& path)
+{
+    NativePath = path;
+    Edit1->setText(QFile::decodeName(path));
+    Apply(Check.FileChosen(Edit1->text().toStdU16String()));
+}
+
+void TForm1::Edit1Enter()
+{
+    Apply(Check.FileChosen(Edit1->text().toStdU16String()));
+}
+
+bool TForm1::TakeDrop(QDropEvent* event)
+{
+    if (!OffersFiles(event->mimeData()))
+        return false;
+    event->acceptProposedAction();
+    const TDrop drop = ReadDrop(event->mimeData()->data("text/uri-list").toStdString());
+    if (drop.Refusal) {
+        TActions refuse;
+        refuse.Message = drop.Refusal;
+        Apply(refuse);
+        return true;
+    }
+    const QByteArray path = QByteArray::fromStdString(drop.Path);
+    if (drop.ChecksumFile) {
+        QFile list(QFile::decodeName(path));
+        if (list.size() <= qint64(LargestChecksumFile) && list.open(QIODevice::ReadOnly)) {
+            Edit3->setText(QString::fromUtf8(list.readAll()));
+            return true;
+        }
+    }
+    OpenFile(path);
+    return true;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (OffersFiles(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (OffersFiles(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    TakeDrop(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        // Over a field, files are the window's; text is the field's.
+        if (OffersFiles(static_cast<QDragMoveEvent*>(event)->mimeData())) {
+            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        return TakeDrop(static_cast<QDropEvent*>(event));
+    case QEvent::KeyPress:
+        // The folder button is pressed by Enter, as the push buttons are.
+        if (watched == SpeedButton1) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                SpeedButton1->click();
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

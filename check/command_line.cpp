@@ -1,0 +1,34 @@
+#include "command_line.h"
+
+TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const std::string& program,
+                             const std::string& version)
+{
+    const std::string usage = "Usage : " + program + " [FICHIER]\n";
+    TCommandLine line;
+    bool options = true;
+    for (const std::string& argument : arguments) {
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && (argument == "--help" || argument == "-h")) {
+            line = {TCommandLine::Help, std::nullopt,
+                    usage +
+                        "Vérifie qu'un fichier téléchargé est bien celui que son auteur a publié : affiche son "
+                        "empreinte MD5\net la compare à celle que l'auteur a donnée.\n\n"
+                        "  FICHIER      le fichier à vérifier, lu dès l'ouverture de la fenêtre\n"
+                        "  --help       affiche cette aide\n"
+                        "  --version    affiche la version\n",
+                    0};
+            return line;
+        } else if (options && argument == "--version") {
+            return {TCommandLine::Version, std::nullopt, program + " " + version + "\n", 0};
+        } else if (options && argument.size() > 1 && argument[0] == '-') {
+            return {TCommandLine::Misuse, std::nullopt,
+                    program + " : option inconnue « " + argument + " »\n" + usage + "Essayez « " + program +
+                        " --help » pour en savoir plus.\n",
+                    2};
+        } else if (!line.File) {
+            line.File = argument;
+        }
+    }
+    return line;
+}

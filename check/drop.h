@@ -1,0 +1,21 @@
+// Files handed over by a drop: a text/uri-list, as file managers offer it.
+#pragma once
+
+#include "check.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct TDrop {
+    std::string Path;              // the local file, byte for byte as the file system names it
+    bool ChecksumFile = false;     // a .md5 list: read as a pasted reference, not checked
+    std::optional<TMessage> Refusal; // why nothing is done
+};
+
+// A checksum file small enough to be a list, not a download.
+inline constexpr std::uint64_t LargestChecksumFile = 1 << 20;
+
+// Reads a text/uri-list: exactly one local file is taken; several files or
+// a remote address are refused with a French reason.
+TDrop ReadDrop(std::string_view uriList);

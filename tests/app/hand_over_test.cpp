@@ -1,0 +1,197 @@
+// A file handed over as people do: the keyboard, a drop from a file manager;
+// and the names a screen reader says.
+#include "Unit1.h"
+#include "modal_script.h"
+#include "oracle.h"
+#include "shown_form.h"
+
+#include <QAccessible>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+class HandOverTest : public FormTest {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    QString download;
+    QString downloadMd5;
+
+    void WaitForTheRead() { QVERIFY(QTest::qWaitFor([this] { return !form->Reading(); }, 30000)); }
+
+    // Drops `uriList` (and `text`, as file managers add) on `target`.
+    void Drop(QWidget* target, const QByteArray& uriList, const QString& text = {})
+    {
+        QMimeData data;
+        data.setData("text/uri-list", uriList);
+        if (!text.isNull())
+            data.setText(text);
+        const QPointF at(target->width() / 2, target->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        download = folder.filePath("mon logiciel%.bin");
+        QFile file(download);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("les octets du logiciel");
+        file.close();
+        downloadMd5 = QString::fromStdString(oracle::Md5sum({QFile::encodeName(download).toStdString()}).at(0));
+    }
+
+    void ctrlOOpensTheDialogFromAnyField()
+    {
+        for (QWidget* from : {static_cast<QWidget*>(form->Edit3), static_cast<QWidget*>(form->Button3)}) {
+            // Nothing of the dialog stays open to swallow the next click. (The
+            // window manager gives the focus back; offscreen, the test does.)
+            QVERIFY(!QApplication::activePopupWidget());
+            QApplication::setActiveWindow(form.get());
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            ModalScript script;
+            script.ChooseFile(download);
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_O, Qt::ControlModifier);
+            WaitForTheRead();
+            QVERIFY2(script.Done(), qPrintable(from->objectName() + ": " + script.unexpected.join("; ")));
+            QCOMPARE(form->Edit2->text(), downloadMd5);
+            form->Edit1->clear();
+        }
+    }
+
+    void enterChecksTheTypedPathAndPressesButtons()
+    {
+        form->Edit3->setText(downloadMd5);
+        form->Edit1->setFocus();
+        form->Edit1->setText(download);
+        {
+            ModalScript script;
+            script.ReadBox();
+            QTest::keyClick(form->Edit1, Qt::Key_Return);
+            WaitForTheRead();
+            QVERIFY(script.Done());
+            QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel"));
+        }
+        {
+            ModalScript script;
+            script.ReadBox();
+            form->Button3->setFocus();
+            QTest::keyClick(form->Button3, Qt::Key_Return);
+            QVERIFY(script.Done());
+        }
+        {
+            ModalScript script;
+            script.ChooseFile(QString()); // Escape
+            form->SpeedButton1->setFocus();
+            QTest::keyClick(form->SpeedButton1, Qt::Key_Return);
+            QVERIFY(script.Done());
+        }
+    }
+
+    void dropOfOneLocalFileChecksIt_data()
+    {
+        QTest::addColumn<bool>("onAField");
+        QTest::addColumn<bool>("withText");
+        QTest::newRow("on the window, URI list only") << false << false;
+        QTest::newRow("on the reference field, with text") << true << true;
+    }
+
+    void dropOfOneLocalFileChecksIt()
+    {
+        QFETCH(bool, onAField);
+        QFETCH(bool, withText);
+        const QByteArray uri = QUrl::fromLocalFile(download).toEncoded();
+        QVERIFY(uri.contains("%20") && uri.contains("%25"));
+        Drop(onAField ? static_cast<QWidget*>(form->Edit3) : form->Panel1, uri + "\r\n",
+             withText ? QString::fromLatin1(uri) : QString());
+        WaitForTheRead();
+        QCOMPARE(form->Edit1->text(), download);
+        QCOMPARE(form->Edit2->text(), downloadMd5);
+        QVERIFY(form->Edit3->text().isEmpty()); // no file:// glued into it
+    }
+
+    void dropOfTheUnusableIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("uriList");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("remote") << QByteArray("https://example.org/a.iso\r\n") << "téléchargez d'abord";
+        QTest::newRow("two files") << QByteArray("file:///tmp/a\r\nfile:///tmp/b\r\n") << "un seul fichier";
+    }
+
+    void dropOfTheUnusableIsRefused()
+    {
+        QFETCH(QByteArray, uriList);
+        QFETCH(QString, says);
+        ModalScript script;
+        script.ReadBox();
+        Drop(form->Panel1, uriList);
+        QVERIFY(script.Done());
+        QVERIFY2(script.boxes.at(0).text.contains(says), qPrintable(script.boxes.at(0).text));
+        QCOMPARE(script.boxes.at(0).icon, QMessageBox::Warning);
+        QVERIFY(form->Edit1->text().isEmpty());
+        QVERIFY(!form->Reading());
+    }
+
+    void droppedChecksumFileIsTheReference()
+    {
+        const QString list = folder.filePath("SHA256SUMS.md5");
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("0cc175b9c0f1b6a831c399e269772661  autre.bin\n" + downloadMd5 + "  mon logiciel%.bin\n").toUtf8());
+        file.close();
+        Drop(form->Panel1, QUrl::fromLocalFile(list).toEncoded());
+        QVERIFY(!form->Reading());
+        QVERIFY(form->Edit1->text().isEmpty());
+
+        ModalScript script;
+        script.ReadBox();
+        Drop(form->Panel1, QUrl::fromLocalFile(download).toEncoded());
+        WaitForTheRead();
+        QVERIFY(script.Done());
+        QCOMPARE(form->Edit3->text(), downloadMd5);
+        QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel"));
+    }
+
+    void screenReaderNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::newRow("window") << "Form1" << "Orvenne" << QAccessible::Window;
+        QTest::newRow("file field") << "Edit1" << "Fichier" << QAccessible::EditableText;
+        QTest::newRow("result field") << "Edit2" << "Résultat" << QAccessible::EditableText;
+        QTest::newRow("reference field") << "Edit3" << "Copier l'empreinte MD5 donnée par l'auteur du logiciel"
+                                         << QAccessible::EditableText;
+        QTest::newRow("folder button") << "SpeedButton1" << "Parcourir" << QAccessible::Button;
+        QTest::newRow("verify button") << "Button3" << "Verifier" << QAccessible::Button;
+    }
+
+    void screenReaderNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QAccessible::Role, role);
+        QObject* object = control == "Form1" ? static_cast<QObject*>(form.get()) : form->findChild<QObject*>(control);
+        QVERIFY(object);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->role(), role);
+        if (auto* widget = qobject_cast<QWidget*>(object); widget && !widget->toolTip().isEmpty())
+            QCOMPARE(accessible->text(QAccessible::Description), widget->toolTip());
+    }
+};
+
+QTEST_MAIN(HandOverTest)
+#include "hand_over_test.moc"
