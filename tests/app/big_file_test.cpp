@@ -91,10 +91,7 @@ private slots:
     void anotherFileChosenDuringTheReadIsTheOneJudged()
     {
         const QString small = folder.filePath("petit.bin");
-        QFile file(small);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("pas l'image");
-        file.close();
+        QVERIFY(WriteFile(small, "pas l'image"));
 
         form->Edit3->setText(bigMd5);
         {

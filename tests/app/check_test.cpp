@@ -94,13 +94,10 @@ private slots:
     {
         QVERIFY(folder.isValid());
         download = folder.filePath("logiciel téléchargé.bin");
-        QFile file(download);
-        QVERIFY(file.open(QIODevice::WriteOnly));
         QByteArray bytes(70000, '\0');
         for (int i = 0; i < bytes.size(); ++i)
             bytes[i] = char((i * 7919) >> 3);
-        file.write(bytes);
-        file.close();
+        QVERIFY(WriteFile(download, bytes));
         downloadMd5 = QString::fromStdString(oracle::Md5sum({QFile::encodeName(download).toStdString()}).at(0));
         QVERIFY(!downloadMd5.isEmpty());
     }
@@ -278,10 +275,7 @@ private slots:
     void typedPathIsReadBeforeTheVerdict()
     {
         const QString modified = folder.filePath("modifie.bin");
-        QFile file(modified);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("pas le bon logiciel");
-        file.close();
+        QVERIFY(WriteFile(modified, "pas le bon logiciel"));
 
         Paste(downloadMd5);
         QVERIFY(IsBox(PickFile(download, 1), Match));

@@ -44,10 +44,7 @@ private slots:
     {
         QVERIFY(folder.isValid());
         download = folder.filePath("mon logiciel%.bin");
-        QFile file(download);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("les octets du logiciel");
-        file.close();
+        QVERIFY(WriteFile(download, "les octets du logiciel"));
         downloadMd5 = QString::fromStdString(oracle::Md5sum({QFile::encodeName(download).toStdString()}).at(0));
     }
 
@@ -146,10 +143,8 @@ private slots:
     void droppedChecksumFileIsTheReference()
     {
         const QString list = folder.filePath("SHA256SUMS.md5");
-        QFile file(list);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(("0cc175b9c0f1b6a831c399e269772661  autre.bin\n" + downloadMd5 + "  mon logiciel%.bin\n").toUtf8());
-        file.close();
+        QVERIFY(WriteFile(list, ("0cc175b9c0f1b6a831c399e269772661  autre.bin\n" + downloadMd5 +
+                                 "  mon logiciel%.bin\n").toUtf8()));
         Drop(form->Panel1, QUrl::fromLocalFile(list).toEncoded());
         QVERIFY(!form->Reading());
         QVERIFY(form->Edit1->text().isEmpty());

@@ -6,10 +6,18 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QObject>
 #include <QTest>
 
 #include <memory>
+
+// Writes `bytes` into a new file at `path`; false when it could not.
+inline bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 class FormTest : public QObject {
     Q_OBJECT

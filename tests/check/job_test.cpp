@@ -1,6 +1,7 @@
 // A read off the caller's thread: its answer, its progress, and its stop.
 #include "job.h"
 #include "oracle.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class JobTest : public testing::Test {
+class JobTest : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orvenne-job-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // Sparse: it costs no disk, only the time to read it.
     std::string Sparse(const std::string& name, std::uint64_t length)
     {
@@ -48,7 +41,6 @@ protected:
         return done.wait_for(lock, limit, [this] { return finished; });
     }
 
-    fs::path folder;
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;

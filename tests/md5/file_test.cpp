@@ -1,5 +1,6 @@
 #include "fingerprint.h"
 #include "oracle.h"
+#include "temp_folder.h"
 #include "read_guard.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileFingerprintTest : public testing::Test {
+class FileFingerprintTest : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/orvenne-file-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string Write(const std::string& name, std::size_t size)
     {
         std::string bytes(size, '\0');
@@ -40,8 +33,6 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-
-    fs::path folder;
 };
 
 const TReadWay Ways[] = {TReadWay::Map, TReadWay::Read};
