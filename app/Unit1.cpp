@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "Controls.h"
 
+#include "form_table.h"
 #include "job.h"
 
 #include <QApplication>
@@ -70,54 +71,55 @@ QPixmap Picture(const QString& name)
     return QPixmap::fromImage(image);
 }
 
+QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString Name(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// A control of the window's table, made and placed as the table says.
 template <typename Control>
-Control* Place(Control* control, const char* name, int left, int top, int width, int height)
+Control* Make(const TControlSpec& spec, QWidget* parent)
 {
-    control->setObjectName(name);
-    control->setGeometry(left, top, width, height);
+    auto* control = new Control(parent);
+    control->setObjectName(Name(spec.Name));
+    if (!spec.Hint.empty())
+        control->setToolTip(Text(spec.Hint));
+    if (!spec.Visible)
+        control->setVisible(false);
+    if constexpr (std::is_same_v<Control, QGroupBox>) {
+        // Placed by the panel's layout: only its height is its own.
+        control->setTitle(Text(spec.Caption));
+        control->setFixedHeight(spec.Height);
+    } else if constexpr (std::is_same_v<Control, TImage>) {
+        control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+        control->setPixmap(Picture(Name(spec.Picture)));
+    } else if constexpr (std::is_base_of_v<QLabel, Control>) {
+        // A label with a caption sizes itself to its text, keeping its left edge.
+        control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+        if (!spec.Caption.empty()) {
+            control->setText(Text(spec.Caption));
+            control->adjustSize();
+        }
+    } else if constexpr (std::is_same_v<Control, QPushButton>) {
+        control->setText(Text(spec.Caption));
+        control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+        // Not the default button, nor the cancel one: Enter presses only
+        // the button that has the focus, and Escape none.
+        control->setAutoDefault(true);
+        control->setDefault(false);
+    } else if constexpr (std::is_same_v<Control, QToolButton>) {
+        control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+        control->setIcon(Picture(Name(spec.Picture)));
+        control->setIconSize(QSize(16, 16));
+    } else {
+        control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+    }
     return control;
-}
-
-// A label sizes itself to its text and keeps its left edge.
-QLabel* PlaceLabel(QLabel* label, const char* name, int left, int top, const QString& text)
-{
-    label->setObjectName(name);
-    label->setText(text);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit* PlaceEdit(QWidget* parent, const char* name, int left, int top, int width, const QString& hint)
-{
-    auto* edit = Place(new QLineEdit(parent), name, left, top, width, 21);
-    edit->setToolTip(hint);
-    return edit;
-}
-
-// Neither the default nor the cancel button: Enter presses only the button
-// that has the focus, and Escape none.
-QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, const QString& caption)
-{
-    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, 25);
-    button->setAutoDefault(true);
-    button->setDefault(false);
-    return button;
-}
-
-TImage* PlaceImage(QWidget* parent, const char* name, int left, int top, QSize size, const QString& picture)
-{
-    auto* image = Place(new TImage(parent), name, left, top, size.width(), size.height());
-    image->setPixmap(Picture(picture));
-    return image;
-}
-
-QGroupBox* PlaceGroupBox(QWidget* parent, const char* name, int height, const QString& caption)
-{
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    box->setFixedHeight(height);
-    return box;
 }
 
 } // namespace
@@ -139,8 +141,7 @@ TForm1::TForm1()
 // In the order of the window's control table, parent by parent.
 void TForm1::CreateControls()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
+    Panel1 = Make<QFrame>(FormControl("Panel1"), this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     auto* form = new QVBoxLayout(this);
@@ -152,42 +153,38 @@ void TForm1::CreateControls()
     panel->setContentsMargins(2, 2, 2, 2);
     panel->setSpacing(0);
 
-    GroupBox1 = PlaceGroupBox(Panel1, "GroupBox1", 86, "Calcul MD5 de l'empreinte du fichier");
-    Label1 = PlaceLabel(new QLabel(GroupBox1), "Label1", 49, 24, "Fichier :");
-    Label2 = PlaceLabel(new QLabel(GroupBox1), "Label2", 42, 56, "Résultat :");
-    SpeedButton1 = Place(new QToolButton(GroupBox1), "SpeedButton1", 376, 16, 59, 25);
-    SpeedButton1->setIcon(Picture("folder"));
-    SpeedButton1->setIconSize(QSize(16, 16));
+    GroupBox1 = Make<QGroupBox>(FormControl("GroupBox1"), Panel1);
+    Label1 = Make<QLabel>(FormControl("Label1"), GroupBox1);
+    Label2 = Make<QLabel>(FormControl("Label2"), GroupBox1);
+    SpeedButton1 = Make<QToolButton>(FormControl("SpeedButton1"), GroupBox1);
     // Reachable from the keyboard, after the file field.
     SpeedButton1->setFocusPolicy(Qt::StrongFocus);
-    Image1 = PlaceImage(GroupBox1, "Image1", 8, 56, {41, 25}, "calculator");
-    Button1 = PlaceButton(GroupBox1, "Button1", 248, 74, 75, "Ouvrir");
-    Button1->setVisible(false);
-    Edit1 = PlaceEdit(GroupBox1, "Edit1", 96, 20, 273, "Fichier que vous avez téléchargé");
-    Edit2 = PlaceEdit(GroupBox1, "Edit2", 96, 50, 337, "Résultat MD5 du fichier");
+    Image1 = Make<TImage>(FormControl("Image1"), GroupBox1);
+    Button1 = Make<QPushButton>(FormControl("Button1"), GroupBox1);
+    Edit1 = Make<QLineEdit>(FormControl("Edit1"), GroupBox1);
+    Edit2 = Make<QLineEdit>(FormControl("Edit2"), GroupBox1);
     // Orvenne's answer, not the user's: it can be selected and copied only.
     Edit2->setReadOnly(true);
 
-    GroupBox2 = PlaceGroupBox(Panel1, "GroupBox2", 96, "Copier l'empreinte MD5 donnée par l'auteur du logiciel");
-    Image3 = PlaceImage(GroupBox2, "Image3", 8, 72, {17, 17}, "plus");
-    Edit3 = PlaceEdit(GroupBox2, "Edit3", 96, 28, 337, "Copier la série MD5 de l'auteur pour ce logiciel");
-    Button3 = PlaceButton(GroupBox2, "Button3", 344, 60, 91, "Verifier");
-    Button3->setToolTip("Compare le résultat à la clé donnée par l'auteur");
+    GroupBox2 = Make<QGroupBox>(FormControl("GroupBox2"), Panel1);
+    Image3 = Make<TImage>(FormControl("Image3"), GroupBox2);
+    Edit3 = Make<QLineEdit>(FormControl("Edit3"), GroupBox2);
+    Button3 = Make<QPushButton>(FormControl("Button3"), GroupBox2);
 
-    GroupBox3 = PlaceGroupBox(Panel1, "GroupBox3", 53, "C'est gratuit, mais les dons ça aide à continuer");
-    GroupBox3->setVisible(false);
-    Label3 = Place(new QLabel(GroupBox3), "Label3", 24, 24, 3, 13);
-    Image2 = PlaceImage(GroupBox3, "Image2", 312, 24, {25, 25}, "coin");
-    Label4 = Place(new QLabel(GroupBox3), "Label4", 128, 24, 3, 13);
-    Image4 = PlaceImage(GroupBox3, "Image4", 8, 32, {17, 17}, "minus");
-    Label5 = new TLinkLabel(GroupBox3);
+    GroupBox3 = Make<QGroupBox>(FormControl("GroupBox3"), Panel1);
+    Label3 = Make<QLabel>(FormControl("Label3"), GroupBox3);
+    Image2 = Make<TImage>(FormControl("Image2"), GroupBox3);
+    Label4 = Make<QLabel>(FormControl("Label4"), GroupBox3);
+    Image4 = Make<TImage>(FormControl("Image4"), GroupBox3);
+    Label5 = Make<TLinkLabel>(FormControl("Label5"), GroupBox3);
     QFont link = WindowFont();
     link.setUnderline(true);
     Label5->setFont(link);
     Label5->setForegroundRole(QPalette::Link);
     Label5->setCursor(Qt::PointingHandCursor);
-    PlaceLabel(Label5, "Label5", 56, 24, OrvenneLinkCaption);
-    Button2 = PlaceButton(GroupBox3, "Button2", 344, 16, 89, "Faire un don");
+    Label5->setText(OrvenneLinkCaption);
+    Label5->adjustSize();
+    Button2 = Make<QPushButton>(FormControl("Button2"), GroupBox3);
 
     // The group boxes stack from the top; the donation panel, while shown,
     // takes the bottom and a hidden one takes no room.
@@ -199,14 +196,9 @@ void TForm1::CreateControls()
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName("OpenDialog1");
 
-    // One keyboard cycle: Edit1, the folder button, Edit2, Edit3, Button3,
-    // Button2 (while shown).
-    setTabOrder(Edit1, SpeedButton1);
-    setTabOrder(SpeedButton1, Edit2);
-    setTabOrder(Edit2, Edit3);
-    setTabOrder(Edit3, Button3);
-    setTabOrder(Button3, Button2);
-    setTabOrder(Button2, Button1);
+    // One keyboard cycle, as the table orders it.
+    for (std::size_t i = 0; i + 1 < TabCycle.size(); ++i)
+        setTabOrder(findChild<QWidget*>(Name(TabCycle[i])), findChild<QWidget*>(Name(TabCycle[i + 1])));
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::Button1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -252,15 +244,6 @@ void TForm1::ShowMessage(const QString& text, bool warning)
                     QMessageBox::Ok, this);
     box.exec();
 }
-
-namespace {
-
-QString Text(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
-
-} // namespace
 
 void TForm1::Apply(const TActions& actions)
 {

@@ -1,0 +1,64 @@
+// The main window's controls as data, in the order of its control table:
+// both windows (Qt and Win32) lay themselves out from here, so that the
+// window is described once.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+enum class TControlKind { Panel, GroupBox, Label, LinkLabel, Edit, PushButton, GlyphButton, Picture };
+
+struct TControlSpec {
+    std::string_view Name;
+    TControlKind Kind;
+    std::string_view Parent; // "Form1": the window itself
+    int Left, Top, Width, Height; // in pixels at 96 dpi, from the parent's top-left corner
+    std::u16string_view Caption;  // a label with a caption sizes itself to its text
+    std::u16string_view Hint;     // shown as a tool tip; empty: none
+    bool Visible;
+    std::string_view Picture; // resources/pictures/<name>.bmp; empty: none
+};
+
+// Panel1 fills the window's client area; the group boxes stack in it, 3
+// pixels in from each edge, the donation panel at the bottom. Label5's
+// caption is a build setting and stands apart.
+inline constexpr std::array<TControlSpec, 20> FormControls = {{
+    {"Panel1", TControlKind::Panel, "Form1", 0, 0, 465, 243, u"", u"", true, ""},
+    {"GroupBox1", TControlKind::GroupBox, "Panel1", 3, 3, 459, 86, u"Calcul MD5 de l'empreinte du fichier", u"", true, ""},
+    {"Label1", TControlKind::Label, "GroupBox1", 49, 24, 37, 13, u"Fichier :", u"", true, ""},
+    {"Label2", TControlKind::Label, "GroupBox1", 42, 56, 45, 13, u"Résultat :", u"", true, ""},
+    {"SpeedButton1", TControlKind::GlyphButton, "GroupBox1", 376, 16, 59, 25, u"", u"", true, "folder"},
+    {"Image1", TControlKind::Picture, "GroupBox1", 8, 56, 41, 25, u"", u"", true, "calculator"},
+    {"Button1", TControlKind::PushButton, "GroupBox1", 248, 74, 75, 25, u"Ouvrir", u"", false, ""},
+    {"Edit1", TControlKind::Edit, "GroupBox1", 96, 20, 273, 21, u"", u"Fichier que vous avez téléchargé", true, ""},
+    {"Edit2", TControlKind::Edit, "GroupBox1", 96, 50, 337, 21, u"", u"Résultat MD5 du fichier", true, ""},
+    {"GroupBox2", TControlKind::GroupBox, "Panel1", 3, 89, 459, 96,
+     u"Copier l'empreinte MD5 donnée par l'auteur du logiciel", u"", true, ""},
+    {"Image3", TControlKind::Picture, "GroupBox2", 8, 72, 17, 17, u"", u"", true, "plus"},
+    {"Edit3", TControlKind::Edit, "GroupBox2", 96, 28, 337, 21, u"", u"Copier la série MD5 de l'auteur pour ce logiciel",
+     true, ""},
+    {"Button3", TControlKind::PushButton, "GroupBox2", 344, 60, 91, 25, u"Verifier",
+     u"Compare le résultat à la clé donnée par l'auteur", true, ""},
+    {"GroupBox3", TControlKind::GroupBox, "Panel1", 3, 187, 459, 53,
+     u"C'est gratuit, mais les dons ça aide à continuer", u"", false, ""},
+    {"Label3", TControlKind::Label, "GroupBox3", 24, 24, 3, 13, u"", u"", true, ""},
+    {"Image2", TControlKind::Picture, "GroupBox3", 312, 24, 25, 25, u"", u"", true, "coin"},
+    {"Label4", TControlKind::Label, "GroupBox3", 128, 24, 3, 13, u"", u"", true, ""},
+    {"Image4", TControlKind::Picture, "GroupBox3", 8, 32, 17, 17, u"", u"", true, "minus"},
+    {"Label5", TControlKind::LinkLabel, "GroupBox3", 56, 24, 131, 13, u"", u"", true, ""},
+    {"Button2", TControlKind::PushButton, "GroupBox3", 344, 16, 89, 25, u"Faire un don", u"", true, ""},
+}};
+
+// The keyboard cycle, first to last; hidden controls are passed over.
+inline constexpr std::array<std::string_view, 7> TabCycle = {"Edit1",   "SpeedButton1", "Edit2",  "Edit3",
+                                                             "Button3", "Button2",      "Button1"};
+
+// The control of that name, found while compiling: a name that is none
+// does not compile.
+consteval const TControlSpec& FormControl(std::string_view name)
+{
+    for (const TControlSpec& spec : FormControls)
+        if (spec.Name == name)
+            return spec;
+    throw "no control of that name";
+}
