@@ -31,12 +31,26 @@ void TFingerprintJob::Run(TReadWay way)
         Finished();
 }
 
+namespace {
+
+// Paths are bytes on POSIX systems and UTF-8 on Windows.
+std::filesystem::path NativePath(const std::string& path)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+    return std::filesystem::path(path);
+#endif
+}
+
+} // namespace
+
 bool PartialDownloadBeside(const std::string& path)
 {
     // Firefox, Chromium, Safari, and several download managers.
     for (const char* suffix : {".part", ".crdownload", ".download", ".partial"}) {
         std::error_code error;
-        if (std::filesystem::exists(path + suffix, error))
+        if (std::filesystem::exists(NativePath(path + suffix), error))
             return true;
     }
     return false;

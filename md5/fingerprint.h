@@ -41,8 +41,8 @@ enum class TReadWay {
     Map,
 };
 
-// `path` is a byte string as the file system takes it. The file is read in
-// one pass, start to end; it is never written.
+// `path` is a byte string as the file system takes it (UTF-8 on Windows).
+// The file is read in one pass, start to end; it is never written.
 TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress = {},
                                  TReadWay way = TReadWay::Read);
 

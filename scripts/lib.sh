@@ -7,6 +7,7 @@ PACKAGES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l
 PACKAGES_TEST=(libgtest-dev coreutils cpp binutils-mingw-w64-x86-64)
 PACKAGES_PACKAGE=(dpkg-dev file binutils desktop-file-utils appstream)
 PACKAGES_BENCH=(libbenchmark-dev libssl-dev openssl clang)
+PACKAGES_WINDOWS=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 coreutils)
 
 ensure_packages() {
     local missing=() package
@@ -28,4 +29,19 @@ configure_and_build() {
     shift
     cmake -S "$ORVENNE_ROOT" -B "$dir" -G Ninja "$@"
     cmake --build "$dir"
+}
+
+# Wine for the Windows build's tests: a prefix of the project's own, its
+# server started before ctest with its output sent away (otherwise wine's
+# services hold ctest's pipe open), and no debugger waiting on a crash.
+start_wine() {
+    export WINEPREFIX="$ORVENNE_ROOT/build-windows/wine" WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+    mkdir -p "$WINEPREFIX"
+    wineserver -p >/dev/null 2>&1 </dev/null
+    wine wineboot -i >/dev/null 2>&1 </dev/null
+}
+
+stop_wine() {
+    wineserver -k >/dev/null 2>&1 || true
 }

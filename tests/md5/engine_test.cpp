@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <fstream>
@@ -115,6 +117,26 @@ TEST(Md5Engine, DigestTable)
     }
 }
 
+TEST(Md5Engine, EmptyFeedChangesNothingAndCloseWipesTheRecord)
+{
+    const std::string message = "a message that leaves bytes waiting in the block";
+    TMd5Work work;
+    Md5Start(work);
+    Md5Feed(work, message.data(), std::uint32_t(message.size()));
+    const TMd5Work before = work;
+    Md5Feed(work, message.data(), 0);
+    EXPECT_EQ(std::memcmp(&before, &work, sizeof work), 0);
+
+    TFingerprint fingerprint;
+    Md5Close(work, fingerprint);
+    const TMd5Work zero{};
+    EXPECT_EQ(std::memcmp(&work, &zero, sizeof work), 0);
+    EXPECT_EQ(FingerprintText(fingerprint), DigestInPieces(message, {}));
+}
+
+// The two below ask coreutils' md5sum, which a Windows build under wine
+// cannot run: there, the same agreement is checked on files (tests/windows).
+#ifndef _WIN32
 TEST(Md5Engine, AgreesWithMd5sumOnRandomMessagesAndCuts)
 {
     std::mt19937 random(20261215);
@@ -147,23 +169,6 @@ TEST(Md5Engine, AgreesWithMd5sumOnRandomMessagesAndCuts)
                 << "message of " << message.size() << " bytes, " << cuts.size() << " cuts";
         }
     }
-}
-
-TEST(Md5Engine, EmptyFeedChangesNothingAndCloseWipesTheRecord)
-{
-    const std::string message = "a message that leaves bytes waiting in the block";
-    TMd5Work work;
-    Md5Start(work);
-    Md5Feed(work, message.data(), std::uint32_t(message.size()));
-    const TMd5Work before = work;
-    Md5Feed(work, message.data(), 0);
-    EXPECT_EQ(std::memcmp(&before, &work, sizeof work), 0);
-
-    TFingerprint fingerprint;
-    Md5Close(work, fingerprint);
-    const TMd5Work zero{};
-    EXPECT_EQ(std::memcmp(&work, &zero, sizeof work), 0);
-    EXPECT_EQ(FingerprintText(fingerprint), DigestInPieces(message, {}));
 }
 
 // 512 MiB and more carry into the high word of the bit count. Zero pages of
@@ -199,5 +204,6 @@ TEST(Md5Engine, HighWordOfTheBitCount)
               oracle::Md5sumOfCommand("head -c " + std::to_string(length) + " /dev/zero"));
     EXPECT_EQ(a, b);
 }
+#endif
 
 } // namespace
