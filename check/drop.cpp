@@ -49,7 +49,31 @@ TMessage Refuse(const char16_t* text)
     return {TAnswer::Refused, text, true};
 }
 
+// Exactly one file is checked at a time.
+std::optional<TMessage> CountRefusal(std::size_t count)
+{
+    if (count == 1)
+        return std::nullopt;
+    return Refuse(count == 0 ? u"Ce qui a été déposé n'est pas un fichier." : u"Déposez un seul fichier à la fois.");
+}
+
+bool IsChecksumFile(std::string_view path)
+{
+    return EndsWith(path, ".md5") || EndsWith(path, "md5sums") || EndsWith(path, "md5sum.txt");
+}
+
 } // namespace
+
+TDrop ReadDroppedPaths(const std::vector<std::string>& paths)
+{
+    TDrop drop;
+    drop.Refusal = CountRefusal(paths.size());
+    if (drop.Refusal)
+        return drop;
+    drop.Path = paths[0];
+    drop.ChecksumFile = IsChecksumFile(drop.Path);
+    return drop;
+}
 
 TDrop ReadDrop(std::string_view uriList)
 {
@@ -65,11 +89,9 @@ TDrop ReadDrop(std::string_view uriList)
     }
 
     TDrop drop;
-    if (uris.size() != 1) {
-        drop.Refusal = Refuse(uris.empty() ? u"Ce qui a été déposé n'est pas un fichier."
-                                           : u"Déposez un seul fichier à la fois.");
+    drop.Refusal = CountRefusal(uris.size());
+    if (drop.Refusal)
         return drop;
-    }
     std::string_view uri = uris[0];
     constexpr std::string_view Scheme = "file://";
     if (uri.substr(0, Scheme.size()) != Scheme) {
@@ -87,7 +109,6 @@ TDrop ReadDrop(std::string_view uriList)
         return drop;
     }
     drop.Path = Unescape(uri.substr(slash));
-    drop.ChecksumFile = EndsWith(drop.Path, ".md5") || EndsWith(drop.Path, "md5sums") ||
-                        EndsWith(drop.Path, "md5sum.txt");
+    drop.ChecksumFile = IsChecksumFile(drop.Path);
     return drop;
 }

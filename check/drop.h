@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TDrop {
     std::string Path;              // the local file, byte for byte as the file system names it
@@ -19,3 +20,6 @@ inline constexpr std::uint64_t LargestChecksumFile = 1 << 20;
 // Reads a text/uri-list: exactly one local file is taken; several files or
 // a remote address are refused with a French reason.
 TDrop ReadDrop(std::string_view uriList);
+
+// The same for files named by path, as Windows' Explorer hands them over.
+TDrop ReadDroppedPaths(const std::vector<std::string>& paths);

@@ -40,4 +40,12 @@ TEST(Drop, ReadsOneLocalFile)
     EXPECT_NE(ReadDrop("file:///a\nfile:///b\n").Refusal->Text.find(u"un seul fichier"), std::u16string::npos);
 }
 
+TEST(Drop, PathsFromExplorer)
+{
+    EXPECT_EQ(ReadDroppedPaths({"C:\\dl\\a.iso"}).Path, "C:\\dl\\a.iso");
+    EXPECT_TRUE(ReadDroppedPaths({"C:\\dl\\a.iso.md5"}).ChecksumFile);
+    EXPECT_EQ(ReadDroppedPaths({"a", "b"}).Refusal->Answer, TAnswer::Refused);
+    EXPECT_TRUE(ReadDroppedPaths({}).Refusal);
+}
+
 } // namespace

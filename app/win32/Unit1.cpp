@@ -1,0 +1,582 @@
+#include "Unit1.h"
+
+#include "BuildSettings.h"
+#include "drop.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <vector>
+
+namespace {
+
+constexpr UINT ReadEnded = WM_APP + 1; // wParam: the read's serial
+constexpr UINT_PTR ProgressTimer = 1;
+constexpr wchar_t ClassName[] = L"TForm1";
+
+std::wstring Wide(std::u16string_view text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::wstring Wide(std::string_view ascii)
+{
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+std::wstring FromUtf8(const std::string& text)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(std::size_t(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(std::size_t(std::max(length, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+// The spec's parent chain, summed: the window's own children are all
+// siblings on Windows, so that every notification comes to the window.
+POINT Offset(std::string_view parent)
+{
+    POINT offset{0, 0};
+    while (parent != "Form1") {
+        for (const TControlSpec& spec : FormControls)
+            if (spec.Name == parent) {
+                offset.x += spec.Left;
+                offset.y += spec.Top;
+                parent = spec.Parent;
+                break;
+            }
+    }
+    return offset;
+}
+
+} // namespace
+
+TForm1::TForm1(HINSTANCE instance)
+    : Instance(instance)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = ClassName;
+    RegisterClassExW(&windowClass);
+
+    Dpi = GetDpiForSystem();
+    // A single fixed border, the system menu and the minimise button.
+    // The group boxes draw no face of their own: the window's shows through.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT frame{0, 0, Scaled(ClientWidth), Scaled(UnfoldedClientHeight)};
+    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
+    Handle = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, ClassName, L"Orvenne", style, CW_USEDEFAULT,
+                             CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                             instance, this);
+    CreateControls();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    StopRead();
+    for (const auto& [control, picture] : Pictures)
+        DeleteObject(picture);
+    if (Font)
+        DeleteObject(Font);
+    if (LinkFont)
+        DeleteObject(LinkFont);
+}
+
+RECT TForm1::Place(const TControlSpec& spec) const
+{
+    const POINT offset = Offset(spec.Parent);
+    const int left = offset.x + spec.Left;
+    const int top = offset.y + spec.Top;
+    return {Scaled(left), Scaled(top), Scaled(left + spec.Width), Scaled(top + spec.Height)};
+}
+
+// In the order of the control table. Controls are created hidden where the
+// table says so; the tab stops follow the keyboard cycle.
+void TForm1::CreateControls()
+{
+    // "MS Sans Serif" 8 points, its line 13 pixels high at 96 dpi.
+    Font = CreateFontW(-MulDiv(8, int(Dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
+    LinkFont = CreateFontW(-MulDiv(8, int(Dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
+    Tooltips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, Instance, nullptr);
+
+    for (const TControlSpec& spec : FormControls) {
+        if (spec.Kind == TControlKind::Panel)
+            continue; // its bevel is drawn by the window itself
+        const wchar_t* windowClass = L"STATIC";
+        DWORD style = WS_CHILD | (spec.Visible && spec.Parent != "GroupBox3" && spec.Name != "GroupBox3" ? WS_VISIBLE : 0);
+        DWORD extended = 0;
+        std::wstring caption = Wide(spec.Caption);
+        switch (spec.Kind) {
+        case TControlKind::GroupBox:
+            windowClass = L"BUTTON";
+            style |= BS_GROUPBOX;
+            break;
+        case TControlKind::Label:
+            style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case TControlKind::LinkLabel:
+            style |= SS_LEFT | SS_NOTIFY | SS_NOPREFIX;
+            caption = FromUtf8(OrvenneLinkCaption);
+            break;
+        case TControlKind::Edit:
+            windowClass = L"EDIT";
+            style |= ES_AUTOHSCROLL | WS_TABSTOP;
+            extended = WS_EX_CLIENTEDGE;
+            if (spec.Name == "Edit2")
+                style |= ES_READONLY; // Orvenne's answer: selected and copied only
+            break;
+        case TControlKind::PushButton:
+            windowClass = L"BUTTON";
+            style |= BS_PUSHBUTTON | WS_TABSTOP;
+            break;
+        case TControlKind::GlyphButton:
+            windowClass = L"BUTTON";
+            style |= BS_OWNERDRAW | WS_TABSTOP;
+            caption = L"Parcourir"; // not drawn; what a screen reader says
+            break;
+        case TControlKind::Picture:
+            style |= SS_OWNERDRAW; // no SS_NOTIFY: the pointer's moves reach the window
+            break;
+        case TControlKind::Panel:
+            break;
+        }
+        const RECT place = Place(spec);
+        HWND control = CreateWindowExW(extended, windowClass, caption.c_str(), style, place.left, place.top,
+                                       place.right - place.left, place.bottom - place.top, Handle, nullptr,
+                                       Instance, nullptr);
+        const HFONT font = spec.Kind == TControlKind::LinkLabel ? LinkFont : Font;
+        SendMessageW(control, WM_SETFONT, WPARAM(font), FALSE);
+        // A label with a caption sizes itself to its text, keeping its left edge.
+        if ((spec.Kind == TControlKind::Label || spec.Kind == TControlKind::LinkLabel) && !caption.empty()) {
+            HDC dc = GetDC(control);
+            const HGDIOBJ old = SelectObject(dc, font);
+            SIZE size;
+            GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
+            SelectObject(dc, old);
+            ReleaseDC(control, dc);
+            SetWindowPos(control, nullptr, 0, 0, size.cx, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER);
+        }
+        Controls[spec.Name] = control;
+        if (!spec.Picture.empty())
+            Pictures[control] = HBITMAP(LoadImageW(Instance, Wide(spec.Picture).c_str(), IMAGE_BITMAP, 0, 0, 0));
+        if (!spec.Hint.empty()) {
+            const std::wstring hint = Wide(spec.Hint);
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = Handle;
+            tool.uId = UINT_PTR(control);
+            tool.lpszText = const_cast<wchar_t*>(hint.c_str());
+            SendMessageW(Tooltips, TTM_ADDTOOLW, 0, LPARAM(&tool));
+        }
+    }
+    // The keyboard cycle follows the windows' order, and a screen reader
+    // names a field after the label just before it: each label goes first.
+    HWND after = HWND_TOP;
+    const auto next = [&](std::string_view name) {
+        SetWindowPos(Control(name), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = Control(name);
+    };
+    for (std::string_view name : TabCycle) {
+        if (name == "Edit1")
+            next("Label1");
+        if (name == "Edit2")
+            next("Label2");
+        next(name);
+    }
+    SendMessageW(Control("Edit3"), EM_SETLIMITTEXT, 0, 0);
+}
+
+void TForm1::FormCreate()
+{
+    SetClientHeight(FoldedClientHeight);
+}
+
+void TForm1::SetClientHeight(int height)
+{
+    RECT frame{0, 0, Scaled(ClientWidth), Scaled(height)};
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrW(Handle, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrW(Handle, GWL_EXSTYLE)));
+    SetWindowPos(Handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(Handle, nullptr, TRUE);
+}
+
+void TForm1::ShowCentred()
+{
+    RECT frame;
+    GetWindowRect(Handle, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int left = std::max(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2);
+    const int top = std::max(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2);
+    SetWindowPos(Handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(Handle, SW_SHOWNORMAL);
+    UpdateWindow(Handle);
+    SetFocus(Control("Edit1"));
+}
+
+int TForm1::Run()
+{
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Ctrl+O from anywhere in the window.
+        if (message.message == WM_KEYDOWN && message.wParam == 'O' && GetKeyState(VK_CONTROL) < 0 &&
+            (message.hwnd == Handle || IsChild(Handle, message.hwnd))) {
+            Button1Click();
+            continue;
+        }
+        if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == Control("Edit1")) {
+            Edit1Enter();
+            continue;
+        }
+        // Tab, and Escape as IDCANCEL; Enter presses the focused button.
+        if (IsDialogMessageW(Handle, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->Handle = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return form ? form->Handle_(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TForm1::Handle_(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        // Panel1: a raised bevel one pixel wide along the client area.
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(Handle, &paint);
+        RECT client;
+        GetClientRect(Handle, &client);
+        DrawEdge(dc, &client, BDR_RAISEDOUTER, BF_RECT);
+        EndPaint(Handle, &paint);
+        return 0;
+    }
+    case WM_COMMAND: {
+        const HWND from = HWND(lParam);
+        const WORD code = HIWORD(wParam);
+        if (LOWORD(wParam) == IDCANCEL && !from) {
+            CancelRead();
+        } else if (LOWORD(wParam) == IDOK && !from && GetFocus() == Control("SpeedButton1")) {
+            Button1Click(); // Enter on the folder button, which draws itself
+        } else if (code == BN_CLICKED && from == Control("SpeedButton1")) {
+            Button1Click();
+        } else if (code == BN_CLICKED && from == Control("Button1")) {
+            Button1Click();
+        } else if (code == BN_CLICKED && from == Control("Button2")) {
+            Button2Click();
+        } else if (code == BN_CLICKED && from == Control("Button3")) {
+            Button3Click();
+        } else if (code == STN_CLICKED && from == Control("Label5")) {
+            Label5Click();
+        } else if (code == EN_CHANGE && from == Control("Edit3") && !Writing) {
+            Edit3Change();
+        } else if (code == EN_CHANGE && from == Control("Edit1") && !Writing) {
+            Edit1Edit();
+        }
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        // The pictures let the pointer through: the window sees it move.
+        const POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
+        const RECT plus = Place(FormControl("Image3"));
+        const RECT minus = Place(FormControl("Image4"));
+        if (PtInRect(&plus, at))
+            Image3MouseMove();
+        else if (IsWindowVisible(Control("GroupBox3")) && PtInRect(&minus, at))
+            Image4MouseMove();
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (HWND(wParam) == Control("Label5")) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        if (HWND(lParam) == Control("Label5")) {
+            SetTextColor(HDC(wParam), GetSysColor(COLOR_HOTLIGHT));
+            SetBkMode(HDC(wParam), TRANSPARENT);
+            return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        break;
+    case WM_DRAWITEM:
+        DrawPicture(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_DROPFILES:
+        Dropped(HDROP(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == ProgressTimer)
+            ShowProgress();
+        return 0;
+    case ReadEnded:
+        ReadFinished(unsigned(wParam));
+        return 0;
+    case WM_DESTROY:
+        StopRead();
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(Handle, message, wParam, lParam);
+}
+
+// The colour of a picture's bottom-left pixel is its transparent colour.
+void TForm1::DrawPicture(const DRAWITEMSTRUCT& item)
+{
+    const auto picture = Pictures.find(item.hwndItem);
+    RECT area = item.rcItem;
+    // A picture draws only its own pixels: what it does not cover shows
+    // what lies beneath, a label included.
+    const bool glyph = item.hwndItem == Control("SpeedButton1");
+    if (glyph)
+        DrawFrameControl(item.hDC, &area, DFC_BUTTON,
+                         DFCS_BUTTONPUSH | ((item.itemState & ODS_SELECTED) ? DFCS_PUSHED : 0));
+    if (picture == Pictures.end() || !picture->second)
+        return;
+    BITMAP bitmap;
+    GetObjectW(picture->second, sizeof bitmap, &bitmap);
+    HDC source = CreateCompatibleDC(item.hDC);
+    const HGDIOBJ old = SelectObject(source, picture->second);
+    const COLORREF transparent = GetPixel(source, 0, bitmap.bmHeight - 1);
+    const int width = Scaled(bitmap.bmWidth);
+    const int height = Scaled(bitmap.bmHeight);
+    // Unscaled at the top-left corner; a glyph centred on its button.
+    const int left = glyph ? (area.left + area.right - width) / 2 : area.left;
+    const int top = glyph ? (area.top + area.bottom - height) / 2 : area.top;
+    TransparentBlt(item.hDC, left, top, width, height, source, 0, 0, bitmap.bmWidth, bitmap.bmHeight, transparent);
+    if (glyph && (item.itemState & ODS_FOCUS)) {
+        InflateRect(&area, -3, -3);
+        DrawFocusRect(item.hDC, &area);
+    }
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+void TForm1::Image3MouseMove()
+{
+    SetClientHeight(UnfoldedClientHeight);
+    for (const TControlSpec& spec : FormControls)
+        if (spec.Name == "GroupBox3" || spec.Parent == "GroupBox3")
+            ShowWindow(Control(spec.Name), SW_SHOWNA);
+}
+
+void TForm1::Image4MouseMove()
+{
+    SetClientHeight(FoldedClientHeight);
+    for (const TControlSpec& spec : FormControls)
+        if (spec.Name == "GroupBox3" || spec.Parent == "GroupBox3")
+            ShowWindow(Control(spec.Name), SW_HIDE);
+}
+
+// The shell hands each address to the program registered for its scheme.
+void TForm1::Button2Click()
+{
+    ShellExecuteW(Handle, L"open", FromUtf8(OrvenneDonationAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TForm1::Label5Click()
+{
+    ShellExecuteW(Handle, L"OPEN", FromUtf8(OrvenneHomePageAddress).c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+void TForm1::Button1Click()
+{
+    std::vector<wchar_t> name(32768, L'\0');
+    LastChosen.copy(name.data(), name.size() - 1);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = Handle;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = DWORD(name.size());
+    dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+    if (!GetOpenFileNameW(&dialog))
+        return;
+    LastChosen = name.data();
+    OpenFile(LastChosen);
+}
+
+void TForm1::OpenFile(const std::wstring& path)
+{
+    SetText(Control("Edit1"), std::u16string(path.begin(), path.end()));
+    Apply(Check.FileChosen(Text(Control("Edit1"))));
+}
+
+void TForm1::Button3Click()
+{
+    Apply(Check.VerifyPressed(Text(Control("Edit1"))));
+}
+
+void TForm1::Edit3Change()
+{
+    Apply(Check.ReferenceChanged(Text(Control("Edit3"))));
+}
+
+void TForm1::Edit1Edit()
+{
+    Apply(Check.FileFieldEdited(Text(Control("Edit1"))));
+}
+
+void TForm1::Edit1Enter()
+{
+    Apply(Check.FileChosen(Text(Control("Edit1"))));
+}
+
+void TForm1::CancelRead()
+{
+    Apply(Check.Cancel());
+}
+
+void TForm1::Dropped(HDROP drop)
+{
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        DragQueryFileW(drop, i, path.data(), UINT(path.size()));
+        path.resize(path.size() - 1);
+        paths.push_back(Utf8(path));
+    }
+    DragFinish(drop);
+    const TDrop dropped = ReadDroppedPaths(paths);
+    if (dropped.Refusal) {
+        ShowMessage(dropped.Refusal->Text, dropped.Refusal->Warning);
+        return;
+    }
+    const std::wstring path = FromUtf8(dropped.Path);
+    if (dropped.ChecksumFile) {
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        LARGE_INTEGER size{};
+        if (file != INVALID_HANDLE_VALUE && GetFileSizeEx(file, &size) &&
+            std::uint64_t(size.QuadPart) <= LargestChecksumFile) {
+            std::string bytes(std::size_t(size.QuadPart), '\0');
+            DWORD got = 0;
+            ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr);
+            CloseHandle(file);
+            bytes.resize(got);
+            const std::wstring text = FromUtf8(bytes);
+            SetWindowTextW(Control("Edit3"), text.c_str()); // its change runs the reference's rules
+            return;
+        }
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
+    OpenFile(path);
+}
+
+std::u16string TForm1::Text(HWND control) const
+{
+    std::wstring text(std::size_t(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(control, text.data(), int(text.size()))));
+    return std::u16string(text.begin(), text.end());
+}
+
+void TForm1::SetText(HWND control, const std::u16string& text)
+{
+    if (Text(control) == text)
+        return;
+    const std::wstring wide = Wide(text);
+    if (control == Control("Edit3")) {
+        // Its change event runs the reference's rules on the new text; the
+        // caret goes back to the end, where it was while typing.
+        SetWindowTextW(control, wide.c_str());
+        SendMessageW(control, EM_SETSEL, wide.size(), wide.size());
+        return;
+    }
+    Writing = true;
+    SetWindowTextW(control, wide.c_str());
+    Writing = false;
+}
+
+void TForm1::Apply(const TActions& actions)
+{
+    if (actions.StopRead)
+        StopRead();
+    if (actions.Read)
+        StartRead(*actions.Read);
+    if (actions.Result)
+        SetText(Control("Edit2"), *actions.Result);
+    if (actions.Reference)
+        SetText(Control("Edit3"), *actions.Reference);
+    if (actions.Message)
+        ShowMessage(actions.Message->Text, actions.Message->Warning);
+}
+
+void TForm1::StartRead(const std::u16string& path)
+{
+    StopRead();
+    const unsigned serial = ++JobSerial;
+    const HWND window = Handle;
+    Job = std::make_unique<TFingerprintJob>(Utf8(Wide(path)),
+                                            [window, serial] { PostMessageW(window, ReadEnded, serial, 0); });
+    SetTimer(Handle, ProgressTimer, 250, nullptr);
+}
+
+void TForm1::StopRead()
+{
+    if (!Job)
+        return;
+    Job.reset();
+    KillTimer(Handle, ProgressTimer);
+}
+
+void TForm1::ReadFinished(unsigned serial)
+{
+    if (!Job || serial != JobSerial)
+        return; // a read stopped since
+    const TFileFingerprint read = Job->Result();
+    const bool unfinished = Job->UnfinishedDownload();
+    StopRead();
+    Apply(Check.ReadFinished(read, unfinished));
+}
+
+void TForm1::ShowProgress()
+{
+    if (!Job)
+        return;
+    const std::uint64_t total = Job->Total();
+    std::u16string text = u"Lecture en cours…";
+    if (total != 0) {
+        const std::string percent = std::to_string(Job->Done() * 100 / total);
+        text = u"Lecture en cours : " + std::u16string(percent.begin(), percent.end()) + u" %";
+    }
+    SetText(Control("Edit2"), text);
+}
+
+void TForm1::ShowMessage(const std::u16string& text, bool warning)
+{
+    MessageBoxW(Handle, Wide(text).c_str(), L"Orvenne", MB_OK | (warning ? MB_ICONWARNING : 0));
+}
