@@ -53,6 +53,16 @@ inline constexpr std::array<TControlSpec, 20> FormControls = {{
 inline constexpr std::array<std::string_view, 7> TabCycle = {"Edit1",   "SpeedButton1", "Edit2",  "Edit3",
                                                              "Button3", "Button2",      "Button1"};
 
+// A number for each control, where a window system wants one (Win32's
+// control identifiers): its place in the table, from 100.
+constexpr int FormControlId(std::string_view name)
+{
+    for (std::size_t i = 0; i < FormControls.size(); ++i)
+        if (FormControls[i].Name == name)
+            return int(100 + i);
+    return -1;
+}
+
 // The control of that name, found while compiling: a name that is none
 // does not compile.
 consteval const TControlSpec& FormControl(std::string_view name)

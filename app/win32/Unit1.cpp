@@ -163,8 +163,8 @@ void TForm1::CreateControls()
         }
         const RECT place = Place(spec);
         HWND control = CreateWindowExW(extended, windowClass, caption.c_str(), style, place.left, place.top,
-                                       place.right - place.left, place.bottom - place.top, Handle, nullptr,
-                                       Instance, nullptr);
+                                       place.right - place.left, place.bottom - place.top, Handle,
+                                       HMENU(UINT_PTR(FormControlId(spec.Name))), Instance, nullptr);
         const HFONT font = spec.Kind == TControlKind::LinkLabel ? LinkFont : Font;
         SendMessageW(control, WM_SETFONT, WPARAM(font), FALSE);
         // A label with a caption sizes itself to its text, keeping its left edge.

@@ -1,0 +1,142 @@
+// Drives Orvenne.exe as a person would, from another process under the same
+// wineserver: reads the controls' texts, types into the fields, clicks,
+// reads and answers the message boxes, closes the window.
+//   drive_window.exe ORVENNE_EXE FILE FILE_MD5
+#include "form_table.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+HWND Window = nullptr;
+
+[[noreturn]] void Fail(const std::wstring& what)
+{
+    std::fwprintf(stderr, L"window: %ls\n", what.c_str());
+    std::exit(1);
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, int milliseconds = 20000)
+{
+    for (int waited = 0; waited < milliseconds; waited += 50) {
+        if (condition())
+            return true;
+        Sleep(50);
+    }
+    return condition();
+}
+
+HWND Control(std::string_view name)
+{
+    return GetDlgItem(Window, FormControlId(name));
+}
+
+std::wstring Text(HWND control)
+{
+    wchar_t text[4096] = {};
+    SendMessageTimeoutW(control, WM_GETTEXT, 4096, LPARAM(text), SMTO_ABORTIFHUNG, 5000, nullptr);
+    return text;
+}
+
+void Type(std::string_view field, const std::wstring& text)
+{
+    SendMessageTimeoutW(Control(field), WM_SETTEXT, 0, LPARAM(text.c_str()), SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+// The message box's text once it shows; answered with OK.
+std::wstring ReadBox()
+{
+    HWND box = nullptr;
+    if (!WaitFor([&] { return (box = FindWindowW(L"#32770", L"Orvenne")) != nullptr; }))
+        Fail(L"no message box");
+    std::wstring said;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (std::wstring(name) == L"Static" && !Text(child).empty())
+            said = Text(child);
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(box); });
+    return said;
+}
+
+std::wstring ClickVerify()
+{
+    PostMessageW(Control("Button3"), BM_CLICK, 0, 0);
+    return ReadBox();
+}
+
+void Expect(bool ok, const std::wstring& what)
+{
+    if (!ok)
+        Fail(what);
+    std::fwprintf(stdout, L"ok: %ls\n", what.c_str());
+}
+
+SIZE ClientSize()
+{
+    RECT client;
+    GetClientRect(Window, &client);
+    return {client.right, client.bottom};
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 4)
+        Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5");
+    const std::wstring file = argv[2];
+    const std::wstring md5 = argv[3];
+
+    std::wstring command = L"\"" + std::wstring(argv[1]) + L"\" \"" + file + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        Fail(L"Orvenne.exe did not start");
+    Expect(WaitFor([] { return (Window = FindWindowW(L"TForm1", L"Orvenne")) != nullptr; }), L"the window shows");
+
+    // Shown once the program reads its file: by then it is built whole.
+    Expect(WaitFor([&] { return Text(Control("Edit2")) == md5; }), L"Orvenne.exe FILE fingerprints at start");
+    const SIZE folded = ClientSize();
+    Expect(folded.cx == 465 && folded.cy == 189,
+           L"client 465 x 189 (" + std::to_wstring(folded.cx) + L" x " + std::to_wstring(folded.cy) + L")");
+    Expect(Text(Control("Button3")) == L"Verifier", L"the verify button's caption");
+
+    Type("Edit3", md5 + L"  " + file.substr(file.find_last_of(L"\\/") + 1) + L"\r\n");
+    Expect(Text(Control("Edit3")) == md5, L"a checksum line pasted keeps its fingerprint");
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a match");
+
+    std::wstring changed = md5;
+    changed[7] = changed[7] == L'0' ? L'1' : L'0';
+    Type("Edit3", changed);
+    Expect(ClickVerify().rfind(L"Attention ce logiciel à été modifié", 0) == 0, L"one digit changed: modified");
+
+    Type("Edit1", file + L".absent");
+    Expect(Text(Control("Edit2")).empty(), L"a typed path clears the result");
+    Expect(ClickVerify() == L"Impossible de lire ce fichier\nIl n'existe pas.", L"a missing file");
+
+    // The pointer over the green plus: its picture lets the move through.
+    RECT plus;
+    GetWindowRect(Control("Image3"), &plus);
+    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&plus), 2);
+    PostMessageW(Window, WM_MOUSEMOVE, 0, MAKELPARAM(plus.left + 8, plus.top + 8));
+    Expect(WaitFor([] { return ClientSize().cy == 243; }, 5000), L"the plus unfolds to 243");
+    Expect(IsWindowVisible(Control("Button2")), L"the donation button shows");
+
+    PostMessageW(Window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+        Fail(L"closing did not end the program");
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    Expect(status == 0, L"exit status 0");
+    return 0;
+}
