@@ -31,17 +31,26 @@ configure_and_build() {
     cmake --build "$dir"
 }
 
-# Wine for the Windows build's tests: a prefix of the project's own, its
-# server started before ctest with its output sent away (otherwise wine's
-# services hold ctest's pipe open), and no debugger waiting on a crash.
+# Wine for the Windows build's tests: a prefix of the project's own and a
+# virtual display of its own, the server and its services started before
+# ctest with their output sent away (otherwise they hold ctest's pipe open),
+# and no debugger waiting on a crash.
 start_wine() {
     export WINEPREFIX="$ORVENNE_ROOT/build-windows/wine" WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
     mkdir -p "$WINEPREFIX"
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 </dev/null &
+    ORVENNE_XVFB_PID=$!
+    for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+    export DISPLAY=":$(cat "$display_file")"
+    rm -f "$display_file"
     wineserver -p >/dev/null 2>&1 </dev/null
     wine wineboot -i >/dev/null 2>&1 </dev/null
 }
 
 stop_wine() {
     wineserver -k >/dev/null 2>&1 || true
+    [ -n "${ORVENNE_XVFB_PID:-}" ] && kill "$ORVENNE_XVFB_PID" 2>/dev/null || true
 }

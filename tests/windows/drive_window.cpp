@@ -124,6 +124,48 @@ int wmain(int argc, wchar_t** argv)
     Expect(Text(Control("Edit2")).empty(), L"a typed path clears the result");
     Expect(ClickVerify() == L"Impossible de lire ce fichier\nIl n'existe pas.", L"a missing file");
 
+    // The folder button, then the open dialog: its name box, then OK.
+    Type("Edit3", md5);
+    PostMessageW(Control("SpeedButton1"), BM_CLICK, 0, 0);
+    HWND dialog = nullptr;
+    Expect(WaitFor([&] {
+               dialog = nullptr;
+               EnumWindows(
+                   [](HWND window, LPARAM found) {
+                       wchar_t name[32] = {};
+                       GetClassNameW(window, name, 32);
+                       if (std::wstring(name) == L"#32770" && GetWindow(window, GW_OWNER) == Window &&
+                           IsWindowVisible(window))
+                           *reinterpret_cast<HWND*>(found) = window;
+                       return TRUE;
+                   },
+                   LPARAM(&dialog));
+               return dialog != nullptr;
+           }),
+           L"the folder button opens the dialog");
+    // The name box: the dialog's one edit field, inside a combo box.
+    HWND name = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) {
+            wchar_t kind[16] = {};
+            GetClassNameW(child, kind, 16);
+            if (std::wstring(kind) == L"Edit" && !*reinterpret_cast<HWND*>(found))
+                *reinterpret_cast<HWND*>(found) = child;
+            return TRUE;
+        },
+        LPARAM(&name));
+    if (!name)
+        Fail(L"no name box in the dialog");
+    std::wstring typed = file;
+    for (wchar_t& c : typed)
+        if (c == L'/')
+            c = L'\\';
+    SendMessageTimeoutW(name, WM_SETTEXT, 0, LPARAM(typed.c_str()), SMTO_ABORTIFHUNG, 5000, nullptr);
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a file chosen in the dialog: a match");
+    Expect(Text(Control("Edit1")) == typed, L"the dialog's file in the file field");
+
     // The pointer over the green plus: its picture lets the move through.
     RECT plus;
     GetWindowRect(Control("Image3"), &plus);

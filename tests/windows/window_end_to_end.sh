@@ -7,4 +7,9 @@ work=$(mktemp -d /tmp/orvenne-window-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 head -c 100000 /dev/urandom >"$work/logiciel.bin"
 md5=$(md5sum "$work/logiciel.bin" | cut -c1-32)
-xvfb-run -a -s "-screen 0 1024x768x24" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5"
+# On the display wine started with (scripts/test-windows gives one).
+if [ -n "${DISPLAY:-}" ]; then
+    wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5"
+else
+    xvfb-run -a -s "-screen 0 1024x768x24" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5"
+fi
