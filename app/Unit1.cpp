@@ -299,11 +299,7 @@ void TForm1::ShowProgress()
 {
     if (!Job)
         return;
-    const std::uint64_t total = Job->Total();
-    if (total == 0)
-        Edit2->setText("Lecture en cours…");
-    else
-        Edit2->setText(QString("Lecture en cours : %1 %").arg(Job->Done() * 100 / total));
+    Edit2->setText(Text(Job->ProgressText()));
 }
 
 void TForm1::Button1Click()

@@ -18,6 +18,15 @@ void TFingerprintJob::Cancel()
     Cancelled.store(true, std::memory_order_relaxed);
 }
 
+std::u16string TFingerprintJob::ProgressText() const
+{
+    const std::uint64_t total = Total();
+    if (total == 0)
+        return u"Lecture en cours…";
+    const std::string percent = std::to_string(Done() * 100 / total);
+    return u"Lecture en cours : " + std::u16string(percent.begin(), percent.end()) + u" %";
+}
+
 void TFingerprintJob::Run(TReadWay way)
 {
     const auto progress = [this](std::uint64_t done, std::uint64_t total) {

@@ -28,6 +28,9 @@ public:
     std::uint64_t Done() const { return DoneBytes.load(std::memory_order_relaxed); }
     std::uint64_t Total() const { return TotalBytes.load(std::memory_order_relaxed); }
 
+    // What the result field shows meanwhile: « Lecture en cours : NN % ».
+    std::u16string ProgressText() const;
+
     // Once `finished` has run.
     const TFileFingerprint& Result() const { return Outcome; }
     // The file is empty, or a partial download of it lies beside it.

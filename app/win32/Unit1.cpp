@@ -567,13 +567,7 @@ void TForm1::ShowProgress()
 {
     if (!Job)
         return;
-    const std::uint64_t total = Job->Total();
-    std::u16string text = u"Lecture en cours…";
-    if (total != 0) {
-        const std::string percent = std::to_string(Job->Done() * 100 / total);
-        text = u"Lecture en cours : " + std::u16string(percent.begin(), percent.end()) + u" %";
-    }
-    SetText(Control("Edit2"), text);
+    SetText(Control("Edit2"), Job->ProgressText());
 }
 
 void TForm1::ShowMessage(const std::u16string& text, bool warning)
