@@ -262,15 +262,14 @@ void TForm1::Apply(const TActions& actions)
 void TForm1::StartRead(const QString& path)
 {
     StopRead();
-    const unsigned serial = ++JobSerial;
     // Runs on the reading thread: the answer is handed to this one.
-    auto finished = [this, serial] {
+    auto finished = [this](unsigned serial) {
         QMetaObject::invokeMethod(this, [this, serial] { ReadFinished(serial); }, Qt::QueuedConnection);
     };
     // The name as the file system gave it, where the field still shows it:
     // a name that is not UTF-8 does not survive a trip through text.
     const QByteArray native = QFile::decodeName(NativePath) == path ? NativePath : QFile::encodeName(path);
-    Job = std::make_unique<TFingerprintJob>(native.toStdString(), finished);
+    Reader.Start(native.toStdString(), finished);
     // Still usable while busy: the pointer says so.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     ProgressTimer->start();
@@ -278,28 +277,27 @@ void TForm1::StartRead(const QString& path)
 
 void TForm1::StopRead()
 {
-    if (!Job)
+    if (!Reader.Running())
         return;
-    Job.reset();
+    Reader.Stop();
     ProgressTimer->stop();
     QApplication::restoreOverrideCursor();
 }
 
 void TForm1::ReadFinished(unsigned serial)
 {
-    if (!Job || serial != JobSerial)
+    const auto read = Reader.Take(serial);
+    if (!read)
         return; // a read stopped since
-    const TFileFingerprint read = Job->Result();
-    const bool unfinished = Job->UnfinishedDownload();
-    StopRead();
-    Apply(Check.ReadFinished(read, unfinished));
+    ProgressTimer->stop();
+    QApplication::restoreOverrideCursor();
+    Apply(Check.ReadFinished(read->Fingerprint, read->UnfinishedDownload));
 }
 
 void TForm1::ShowProgress()
 {
-    if (!Job)
-        return;
-    Edit2->setText(Text(Job->ProgressText()));
+    if (Reader.Running())
+        Edit2->setText(Text(Reader.ProgressText()));
 }
 
 void TForm1::Button1Click()

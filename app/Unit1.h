@@ -3,6 +3,7 @@
 #pragma once
 
 #include "check.h"
+#include "job.h"
 
 #include <QWidget>
 
@@ -23,7 +24,6 @@ class TImage;
 class TLinkLabel;
 class TOpenDialog;
 class QTimer;
-class TFingerprintJob;
 
 // The application title: the window's caption and every message box's.
 inline constexpr char ApplicationTitle[] = "Orvenne";
@@ -109,8 +109,7 @@ private:
 
     // The check's rules, and the read they asked for.
     TCheck Check;
-    std::unique_ptr<TFingerprintJob> Job;
-    unsigned JobSerial = 0;
+    TReader Reader;
     QByteArray NativePath; // the last file handed over, byte for byte
     QTimer* ProgressTimer;
 };

@@ -40,6 +40,24 @@ void TFingerprintJob::Run(TReadWay way)
         Finished();
 }
 
+void TReader::Start(std::string path, std::function<void(unsigned serial)> finished)
+{
+    Job.reset();
+    const unsigned serial = ++Serial;
+    Job = std::make_unique<TFingerprintJob>(std::move(path), [finished = std::move(finished), serial] {
+        finished(serial);
+    });
+}
+
+std::optional<TReader::TRead> TReader::Take(unsigned serial)
+{
+    if (!Job || serial != Serial)
+        return std::nullopt;
+    TRead read{Job->Result(), Job->UnfinishedDownload()};
+    Job.reset();
+    return read;
+}
+
 namespace {
 
 // Paths are bytes on POSIX systems and UTF-8 on Windows.

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -47,6 +49,32 @@ private:
     TFileFingerprint Outcome;
     bool Unfinished = false;
     std::thread Worker; // last: it starts once everything above exists
+};
+
+// The read under way for a window, at most one. Each read has a serial, so
+// that the word of a read stopped since is told apart and dropped.
+class TReader {
+public:
+    // Stops any read under way and starts reading `path`; `finished` runs
+    // on the reading thread with the new read's serial, for the window to
+    // hand over to its own thread.
+    void Start(std::string path, std::function<void(unsigned serial)> finished);
+    // Stops the read under way, if any; its word will be dropped.
+    void Stop() { Job.reset(); }
+    bool Running() const { return Job != nullptr; }
+    std::u16string ProgressText() const { return Job ? Job->ProgressText() : std::u16string(); }
+
+    struct TRead {
+        TFileFingerprint Fingerprint;
+        bool UnfinishedDownload;
+    };
+    // The read `serial` has ended: its outcome, once; none when another
+    // read has begun or it was stopped since.
+    std::optional<TRead> Take(unsigned serial);
+
+private:
+    std::unique_ptr<TFingerprintJob> Job;
+    unsigned Serial = 0;
 };
 
 // A browser's partial download beside `path`: "<path>.part" and the like.

@@ -538,36 +538,30 @@ void TForm1::Apply(const TActions& actions)
 void TForm1::StartRead(const std::u16string& path)
 {
     StopRead();
-    const unsigned serial = ++JobSerial;
     const HWND window = Handle;
-    Job = std::make_unique<TFingerprintJob>(Utf8(Wide(path)),
-                                            [window, serial] { PostMessageW(window, ReadEnded, serial, 0); });
+    Reader.Start(Utf8(Wide(path)), [window](unsigned serial) { PostMessageW(window, ReadEnded, serial, 0); });
     SetTimer(Handle, ProgressTimer, 250, nullptr);
 }
 
 void TForm1::StopRead()
 {
-    if (!Job)
-        return;
-    Job.reset();
+    Reader.Stop();
     KillTimer(Handle, ProgressTimer);
 }
 
 void TForm1::ReadFinished(unsigned serial)
 {
-    if (!Job || serial != JobSerial)
+    const auto read = Reader.Take(serial);
+    if (!read)
         return; // a read stopped since
-    const TFileFingerprint read = Job->Result();
-    const bool unfinished = Job->UnfinishedDownload();
-    StopRead();
-    Apply(Check.ReadFinished(read, unfinished));
+    KillTimer(Handle, ProgressTimer);
+    Apply(Check.ReadFinished(read->Fingerprint, read->UnfinishedDownload));
 }
 
 void TForm1::ShowProgress()
 {
-    if (!Job)
-        return;
-    SetText(Control("Edit2"), Job->ProgressText());
+    if (Reader.Running())
+        SetText(Control("Edit2"), Reader.ProgressText());
 }
 
 void TForm1::ShowMessage(const std::u16string& text, bool warning)

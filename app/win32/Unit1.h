@@ -82,6 +82,5 @@ private:
     bool Writing = false;        // the program sets a field: no user edit
 
     TCheck Check;
-    std::unique_ptr<TFingerprintJob> Job;
-    unsigned JobSerial = 0;
+    TReader Reader;
 };
