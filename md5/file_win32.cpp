@@ -12,8 +12,10 @@
 
 namespace {
 
-// A whole number of blocks, so that nothing waits in Pending between them.
-constexpr DWORD ReadBlock = 1 << 20;
+// A whole number of blocks, so that nothing waits in Pending between them,
+// and small enough to stay in the processor's cache between the copy and
+// the hashing (1 MiB measured 0.92 of the engine under wine).
+constexpr DWORD ReadBlock = 256 << 10;
 
 std::wstring Wide(const std::string& utf8)
 {
