@@ -166,6 +166,11 @@ int wmain(int argc, wchar_t** argv)
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a file chosen in the dialog: a match");
     Expect(Text(Control("Edit1")) == typed, L"the dialog's file in the file field");
 
+    // A path typed into the file field, then Enter.
+    Type("Edit1", file);
+    PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Enter in the file field checks the typed path");
+
     // The pointer over the green plus: its picture lets the move through.
     RECT plus;
     GetWindowRect(Control("Image3"), &plus);
