@@ -41,8 +41,9 @@ std::string Utf8(const std::wstring& text)
     return bytes;
 }
 
-// The spec's parent chain, summed: the window's own children are all
-// siblings on Windows, so that every notification comes to the window.
+// The places of a control's parent and of its parents' parents, summed: on
+// Windows every control is the window's own child, so that every
+// notification comes to the window.
 POINT Offset(std::string_view parent)
 {
     POINT offset{0, 0};
