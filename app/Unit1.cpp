@@ -29,7 +29,12 @@ TForm1* Form1 = nullptr;
 // keeps the linker from leaving them out.
 void LoadResources()
 {
-    Q_INIT_RESOURCE(orvenne_pictures);
+    // The main block and every window ask; the pictures are registered once.
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(orvenne_pictures);
+        return true;
+    }();
+    (void)loaded;
 }
 
 namespace {
