@@ -2,6 +2,7 @@
 // sequential-scan hint. A mapped view of a file that shrinks or whose share
 // fails raises an in-page error that mingw cannot catch; a read just fails.
 #include "fingerprint.h"
+#include "win32_text.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -16,18 +17,6 @@ namespace {
 // and small enough to stay in the processor's cache between the copy and
 // the hashing (1 MiB measured 0.92 of the engine under wine).
 constexpr DWORD ReadBlock = 256 << 10;
-
-std::wstring Wide(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::wstring wide(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), wide.data(), length);
-    return wide;
-}
 
 TFileFailure FailureOf(DWORD error)
 {

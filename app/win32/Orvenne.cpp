@@ -3,31 +3,13 @@
 #include "BuildSettings.h"
 #include "Unit1.h"
 #include "command_line.h"
+#include "win32_text.h"
 
+#include <ole2.h>
 #include <shellapi.h>
 
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string Utf8(const wchar_t* text)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(std::size_t(length > 0 ? length - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), length, nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring Wide(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(std::size_t(length > 0 ? length : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
-    return wide;
-}
-
-} // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
@@ -46,16 +28,23 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return line.ExitStatus;
     }
 
-    TForm1 form(instance);
-    form.ShowCentred();
-    if (line.File) {
-        // A relative name is made whole against where Orvenne was started.
-        std::wstring path = Wide(*line.File);
-        std::wstring whole(MAX_PATH, L'\0');
-        const DWORD length = GetFullPathNameW(path.c_str(), DWORD(whole.size()), whole.data(), nullptr);
-        if (length > 0 && length < whole.size())
-            path.assign(whole.data(), length);
-        form.OpenFile(path);
+    // The open dialog and the screen reader's annotations are COM's.
+    OleInitialize(nullptr);
+    int status = 0;
+    {
+        TForm1 form(instance);
+        form.ShowCentred();
+        if (line.File) {
+            // A relative name is made whole against where Orvenne was started.
+            std::wstring path = Wide(*line.File);
+            std::wstring whole(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+            const DWORD length = GetFullPathNameW(path.c_str(), DWORD(whole.size()), whole.data(), nullptr);
+            if (length > 0 && length < whole.size())
+                path.assign(whole.data(), length);
+            form.OpenFile(path);
+        }
+        status = form.Run();
     }
-    return form.Run();
+    OleUninitialize();
+    return status;
 }

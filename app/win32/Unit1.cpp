@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "BuildSettings.h"
-#include "drop.h"
+#include "win32_text.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -14,32 +14,6 @@ namespace {
 constexpr UINT ReadEnded = WM_APP + 1; // wParam: the read's serial
 constexpr UINT_PTR ProgressTimer = 1;
 constexpr wchar_t ClassName[] = L"TForm1";
-
-std::wstring Wide(std::u16string_view text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring Wide(std::string_view ascii)
-{
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
-std::wstring FromUtf8(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(std::size_t(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(std::size_t(std::max(length, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), length, nullptr, nullptr);
-    return bytes;
-}
 
 // The places of a control's parent and of its parents' parents, summed: on
 // Windows every control is the window's own child, so that every
@@ -87,6 +61,7 @@ TForm1::TForm1(HINSTANCE instance)
                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                              instance, this);
     CreateControls();
+    Annotate();
     FormCreate();
 }
 
@@ -138,7 +113,7 @@ void TForm1::CreateControls()
             break;
         case TControlKind::LinkLabel:
             style |= SS_LEFT | SS_NOTIFY | SS_NOPREFIX;
-            caption = FromUtf8(OrvenneLinkCaption);
+            caption = Wide(OrvenneLinkCaption);
             break;
         case TControlKind::Edit:
             windowClass = L"EDIT";
@@ -238,29 +213,6 @@ void TForm1::ShowCentred()
     SetFocus(Control("Edit1"));
 }
 
-int TForm1::Run()
-{
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Ctrl+O from anywhere in the window.
-        if (message.message == WM_KEYDOWN && message.wParam == 'O' && GetKeyState(VK_CONTROL) < 0 &&
-            (message.hwnd == Handle || IsChild(Handle, message.hwnd))) {
-            Button1Click();
-            continue;
-        }
-        if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == Control("Edit1")) {
-            Edit1Enter();
-            continue;
-        }
-        // Tab, and Escape as IDCANCEL; Enter presses the focused button.
-        if (IsDialogMessageW(Handle, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
-}
-
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -321,6 +273,12 @@ LRESULT TForm1::Handle_(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_SETCURSOR:
+        // While a file is read the window stays usable: the arrow with
+        // the hourglass, not the hourglass alone.
+        if (Reader.Running() && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+            return TRUE;
+        }
         if (HWND(wParam) == Control("Label5")) {
             SetCursor(LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
@@ -348,6 +306,7 @@ LRESULT TForm1::Handle_(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DESTROY:
         StopRead();
+        ClearAnnotations();
         PostQuitMessage(0);
         return 0;
     }
@@ -405,12 +364,12 @@ void TForm1::Image4MouseMove()
 // The shell hands each address to the program registered for its scheme.
 void TForm1::Button2Click()
 {
-    ShellExecuteW(Handle, L"open", FromUtf8(OrvenneDonationAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(Handle, L"open", Wide(OrvenneDonationAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TForm1::Label5Click()
 {
-    ShellExecuteW(Handle, L"OPEN", FromUtf8(OrvenneHomePageAddress).c_str(), nullptr, nullptr, SW_SHOW);
+    ShellExecuteW(Handle, L"OPEN", Wide(OrvenneHomePageAddress).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
 void TForm1::Button1Click()
@@ -429,12 +388,6 @@ void TForm1::Button1Click()
     OpenFile(LastChosen);
 }
 
-void TForm1::OpenFile(const std::wstring& path)
-{
-    SetText(Control("Edit1"), std::u16string(path.begin(), path.end()));
-    Apply(Check.FileChosen(Text(Control("Edit1"))));
-}
-
 void TForm1::Button3Click()
 {
     Apply(Check.VerifyPressed(Text(Control("Edit1"))));
@@ -450,52 +403,9 @@ void TForm1::Edit1Edit()
     Apply(Check.FileFieldEdited(Text(Control("Edit1"))));
 }
 
-void TForm1::Edit1Enter()
-{
-    Apply(Check.FileChosen(Text(Control("Edit1"))));
-}
-
 void TForm1::CancelRead()
 {
     Apply(Check.Cancel());
-}
-
-void TForm1::Dropped(HDROP drop)
-{
-    std::vector<std::string> paths;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-        DragQueryFileW(drop, i, path.data(), UINT(path.size()));
-        path.resize(path.size() - 1);
-        paths.push_back(Utf8(path));
-    }
-    DragFinish(drop);
-    const TDrop dropped = ReadDroppedPaths(paths);
-    if (dropped.Refusal) {
-        ShowMessage(dropped.Refusal->Text, dropped.Refusal->Warning);
-        return;
-    }
-    const std::wstring path = FromUtf8(dropped.Path);
-    if (dropped.ChecksumFile) {
-        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        LARGE_INTEGER size{};
-        if (file != INVALID_HANDLE_VALUE && GetFileSizeEx(file, &size) &&
-            std::uint64_t(size.QuadPart) <= LargestChecksumFile) {
-            std::string bytes(std::size_t(size.QuadPart), '\0');
-            DWORD got = 0;
-            ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr);
-            CloseHandle(file);
-            bytes.resize(got);
-            const std::wstring text = FromUtf8(bytes);
-            SetWindowTextW(Control("Edit3"), text.c_str()); // its change runs the reference's rules
-            return;
-        }
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-    }
-    OpenFile(path);
 }
 
 std::u16string TForm1::Text(HWND control) const
@@ -542,12 +452,14 @@ void TForm1::StartRead(const std::u16string& path)
     const HWND window = Handle;
     Reader.Start(Utf8(Wide(path)), [window](unsigned serial) { PostMessageW(window, ReadEnded, serial, 0); });
     SetTimer(Handle, ProgressTimer, 250, nullptr);
+    ShowPointer();
 }
 
 void TForm1::StopRead()
 {
     Reader.Stop();
     KillTimer(Handle, ProgressTimer);
+    ShowPointer();
 }
 
 void TForm1::ReadFinished(unsigned serial)
@@ -556,7 +468,19 @@ void TForm1::ReadFinished(unsigned serial)
     if (!read)
         return; // a read stopped since
     KillTimer(Handle, ProgressTimer);
+    ShowPointer();
     Apply(Check.ReadFinished(read->Fingerprint, read->UnfinishedDownload));
+}
+
+// The pointer changes when a read starts or ends, not at its next move.
+void TForm1::ShowPointer() const
+{
+    POINT at;
+    if (!IsWindow(Handle) || !GetCursorPos(&at))
+        return;
+    const HWND under = WindowFromPoint(at);
+    if (under == Handle || IsChild(Handle, under))
+        SendMessageW(under, WM_SETCURSOR, WPARAM(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
 void TForm1::ShowProgress()

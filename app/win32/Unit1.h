@@ -11,6 +11,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+struct IAccPropServices;
+
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +63,9 @@ private:
     void SetClientHeight(int height);
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void Dropped(HDROP drop);
+    void Annotate();
+    void ClearAnnotations();
+    void ShowPointer() const;
 
     void Apply(const TActions& actions);
     void StartRead(const std::u16string& path);
@@ -80,6 +85,7 @@ private:
     std::map<HWND, HBITMAP> Pictures;
     std::wstring LastChosen;     // the open dialog starts from it
     bool Writing = false;        // the program sets a field: no user edit
+    IAccPropServices* Annotations = nullptr; // what a screen reader says
 
     TCheck Check;
     TReader Reader;

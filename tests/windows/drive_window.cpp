@@ -1,7 +1,7 @@
 // Drives Orvenne.exe as a person would, from another process under the same
 // wineserver: reads the controls' texts, types into the fields, clicks,
 // reads and answers the message boxes, closes the window.
-//   drive_window.exe ORVENNE_EXE FILE FILE_MD5
+//   drive_window.exe ORVENNE_EXE FILE FILE_MD5 BIG_FILE
 #include "form_table.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -9,15 +9,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
 HWND Window = nullptr;
 
+HANDLE Program = nullptr; // Orvenne.exe, ended with the test if it fails
+
 [[noreturn]] void Fail(const std::wstring& what)
 {
     std::fwprintf(stderr, L"window: %ls\n", what.c_str());
+    if (Program)
+        TerminateProcess(Program, 1);
     std::exit(1);
 }
 
@@ -87,14 +93,87 @@ SIZE ClientSize()
     return {client.right, client.bottom};
 }
 
+// Keys pressed on the keyboard, in the window that has the focus.
+void Press(std::initializer_list<WORD> keys)
+{
+    SetForegroundWindow(Window);
+    WaitFor([] { return GetForegroundWindow() == Window; }, 2000);
+    std::vector<INPUT> input;
+    const auto key = [&](WORD code, DWORD flags) {
+        INPUT one{};
+        one.type = INPUT_KEYBOARD;
+        one.ki.wVk = code;
+        one.ki.dwFlags = flags;
+        input.push_back(one);
+    };
+    for (WORD code : keys)
+        key(code, 0);
+    for (auto code = keys.end(); code != keys.begin();)
+        key(*--code, KEYEVENTF_KEYUP);
+    SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
+}
+
+// The open dialog once it shows: the file typed in its name box, then OK.
+// Returns the name as typed.
+std::wstring ChooseInDialog(const std::wstring& file)
+{
+    HWND dialog = nullptr;
+    Expect(WaitFor([&] {
+               dialog = nullptr;
+               EnumWindows(
+                   [](HWND window, LPARAM found) {
+                       wchar_t name[32] = {};
+                       GetClassNameW(window, name, 32);
+                       if (std::wstring(name) == L"#32770" && GetWindow(window, GW_OWNER) == Window &&
+                           IsWindowVisible(window))
+                           *reinterpret_cast<HWND*>(found) = window;
+                       return TRUE;
+                   },
+                   LPARAM(&dialog));
+               return dialog != nullptr;
+           }),
+           L"the open dialog shows");
+    // The name box: the dialog's one edit field, inside a combo box.
+    HWND name = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) {
+            wchar_t kind[16] = {};
+            GetClassNameW(child, kind, 16);
+            if (std::wstring(kind) == L"Edit" && !*reinterpret_cast<HWND*>(found))
+                *reinterpret_cast<HWND*>(found) = child;
+            return TRUE;
+        },
+        LPARAM(&name));
+    if (!name)
+        Fail(L"no name box in the dialog");
+    std::wstring typed = file;
+    for (wchar_t& c : typed)
+        if (c == L'/')
+            c = L'\\';
+    SendMessageTimeoutW(name, WM_SETTEXT, 0, LPARAM(typed.c_str()), SMTO_ABORTIFHUNG, 5000, nullptr);
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    return typed;
+}
+
+// The pointer's picture, wherever it is.
+HCURSOR Pointer()
+{
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    GetCursorInfo(&info);
+    return info.hCursor;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 4)
-        Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5");
+    if (argc != 5)
+        Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE");
     const std::wstring file = argv[2];
     const std::wstring md5 = argv[3];
+    const std::wstring big = argv[4];
 
     std::wstring command = L"\"" + std::wstring(argv[1]) + L"\" \"" + file + L"\"";
     STARTUPINFOW startup{};
@@ -102,6 +181,7 @@ int wmain(int argc, wchar_t** argv)
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         Fail(L"Orvenne.exe did not start");
+    Program = process.hProcess;
     Expect(WaitFor([] { return (Window = FindWindowW(L"TForm1", L"Orvenne")) != nullptr; }), L"the window shows");
 
     // Shown once the program reads its file: by then it is built whole.
@@ -127,42 +207,7 @@ int wmain(int argc, wchar_t** argv)
     // The folder button, then the open dialog: its name box, then OK.
     Type("Edit3", md5);
     PostMessageW(Control("SpeedButton1"), BM_CLICK, 0, 0);
-    HWND dialog = nullptr;
-    Expect(WaitFor([&] {
-               dialog = nullptr;
-               EnumWindows(
-                   [](HWND window, LPARAM found) {
-                       wchar_t name[32] = {};
-                       GetClassNameW(window, name, 32);
-                       if (std::wstring(name) == L"#32770" && GetWindow(window, GW_OWNER) == Window &&
-                           IsWindowVisible(window))
-                           *reinterpret_cast<HWND*>(found) = window;
-                       return TRUE;
-                   },
-                   LPARAM(&dialog));
-               return dialog != nullptr;
-           }),
-           L"the folder button opens the dialog");
-    // The name box: the dialog's one edit field, inside a combo box.
-    HWND name = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM found) {
-            wchar_t kind[16] = {};
-            GetClassNameW(child, kind, 16);
-            if (std::wstring(kind) == L"Edit" && !*reinterpret_cast<HWND*>(found))
-                *reinterpret_cast<HWND*>(found) = child;
-            return TRUE;
-        },
-        LPARAM(&name));
-    if (!name)
-        Fail(L"no name box in the dialog");
-    std::wstring typed = file;
-    for (wchar_t& c : typed)
-        if (c == L'/')
-            c = L'\\';
-    SendMessageTimeoutW(name, WM_SETTEXT, 0, LPARAM(typed.c_str()), SMTO_ABORTIFHUNG, 5000, nullptr);
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    const std::wstring typed = ChooseInDialog(file);
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a file chosen in the dialog: a match");
     Expect(Text(Control("Edit1")) == typed, L"the dialog's file in the file field");
 
@@ -170,6 +215,31 @@ int wmain(int argc, wchar_t** argv)
     Type("Edit1", file);
     PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Enter in the file field checks the typed path");
+
+    // Ctrl+O, from the keyboard, opens the same dialog.
+    Press({VK_CONTROL, 'O'});
+    ChooseInDialog(file);
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Ctrl+O: a file chosen in the dialog");
+
+    // A big file: progress shows, the pointer says the window is busy, and
+    // Escape stops the read with no verdict and no fingerprint. Wine gives
+    // each process its own handles for the system's pointers, so Orvenne's
+    // pointer is compared with itself: before, during and after the read.
+    RECT calculator;
+    GetWindowRect(Control("Image1"), &calculator);
+    SetCursorPos(calculator.left + 4, calculator.top + 4);
+    Sleep(200); // Orvenne sees the pointer arrive
+    const HCURSOR idle = Pointer();
+    Type("Edit1", big);
+    PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
+    Expect(WaitFor([] { return Text(Control("Edit2")).starts_with(L"Lecture en cours"); }), L"a big file's progress");
+    const HCURSOR busy = Pointer();
+    Expect(busy && busy != idle, L"the pointer changes while reading");
+    Press({VK_ESCAPE});
+    Expect(WaitFor([] { return Text(Control("Edit2")).empty(); }, 5000), L"Escape clears the progress");
+    Sleep(1000);
+    Expect(!FindWindowW(L"#32770", L"Orvenne") && Text(Control("Edit2")).empty(), L"Escape: no verdict, no fingerprint");
+    Expect(Pointer() == idle, L"the pointer comes back once the read stops");
 
     // The pointer over the green plus: its picture lets the move through.
     RECT plus;

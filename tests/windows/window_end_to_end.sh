@@ -7,9 +7,11 @@ work=$(mktemp -d /tmp/orvenne-window-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 head -c 100000 /dev/urandom >"$work/logiciel.bin"
 md5=$(md5sum "$work/logiciel.bin" | cut -c1-32)
+# Long enough to read that Escape comes first; sparse, so it costs no disk.
+truncate -s 2G "$work/grand.iso"
 # On the display wine started with (scripts/test-windows gives one).
 if [ -n "${DISPLAY:-}" ]; then
-    wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5"
+    wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso"
 else
-    xvfb-run -a -s "-screen 0 1024x768x24" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5"
+    xvfb-run -a -s "-screen 0 1024x768x24" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso"
 fi
