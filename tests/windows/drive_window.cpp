@@ -1,8 +1,12 @@
 // Drives Orvenne.exe as a person would, from another process under the same
 // wineserver: reads the controls' texts, types into the fields, clicks,
 // reads and answers the message boxes, closes the window.
-//   drive_window.exe ORVENNE_EXE FILE FILE_MD5 BIG_FILE
+//   drive_window.exe ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST
+// Files are dropped from the X side: the driver writes their names, one a
+// line, to DROP_REQUEST, and waits for window_end_to_end.sh to drop them
+// and remove it.
 #include "form_table.h"
+#include "win32_text.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -113,6 +117,15 @@ void Press(std::initializer_list<WORD> keys)
     SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
 }
 
+// A name with Windows' separators.
+std::wstring Windows(std::wstring name)
+{
+    for (wchar_t& c : name)
+        if (c == L'/')
+            c = L'\\';
+    return name;
+}
+
 // The open dialog once it shows: the file typed in its name box, then OK.
 // Returns the name as typed.
 std::wstring ChooseInDialog(const std::wstring& file)
@@ -147,10 +160,7 @@ std::wstring ChooseInDialog(const std::wstring& file)
         LPARAM(&name));
     if (!name)
         Fail(L"no name box in the dialog");
-    std::wstring typed = file;
-    for (wchar_t& c : typed)
-        if (c == L'/')
-            c = L'\\';
+    const std::wstring typed = Windows(file);
     SendMessageTimeoutW(name, WM_SETTEXT, 0, LPARAM(typed.c_str()), SMTO_ABORTIFHUNG, 5000, nullptr);
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     return typed;
@@ -165,15 +175,34 @@ HCURSOR Pointer()
     return info.hCursor;
 }
 
+std::wstring DropRequest;
+
+// Files dropped on the window, given by their names under wine (Z:/...).
+void Drop(std::initializer_list<std::wstring> files)
+{
+    std::string lines;
+    for (const std::wstring& file : files)
+        lines += Utf8(std::wstring_view(file).substr(2)) + "\n"; // Z: is /
+    const std::wstring written = DropRequest + L".new";
+    const HANDLE out = CreateFileW(written.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD wrote = 0;
+    WriteFile(out, lines.data(), DWORD(lines.size()), &wrote, nullptr);
+    CloseHandle(out);
+    MoveFileExW(written.c_str(), DropRequest.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!WaitFor([] { return GetFileAttributesW(DropRequest.c_str()) == INVALID_FILE_ATTRIBUTES; }))
+        Fail(L"nobody dropped the files");
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 5)
-        Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE");
+    if (argc != 6)
+        Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST");
     const std::wstring file = argv[2];
     const std::wstring md5 = argv[3];
     const std::wstring big = argv[4];
+    DropRequest = argv[5];
 
     std::wstring command = L"\"" + std::wstring(argv[1]) + L"\" \"" + file + L"\"";
     STARTUPINFOW startup{};
@@ -220,6 +249,29 @@ int wmain(int argc, wchar_t** argv)
     Press({VK_CONTROL, 'O'});
     ChooseInDialog(file);
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Ctrl+O: a file chosen in the dialog");
+
+    // Dropped from a file manager: one file, whatever its name; a list of
+    // fingerprints becomes the reference; two files at once are refused.
+    const std::wstring folder = file.substr(0, file.find_last_of(L'/') + 1);
+    const std::wstring accented = folder + L"déposé.bin";
+    CopyFileW(file.c_str(), accented.c_str(), FALSE);
+    Drop({accented});
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a file dropped: a match");
+    Expect(Text(Control("Edit1")) == Windows(accented), L"the dropped file in the file field");
+    const std::wstring list = folder + L"MD5SUMS";
+    {
+        const std::string line = Utf8(md5 + L"  déposé.bin\n" + changed + L"  autre.bin\n");
+        const HANDLE out = CreateFileW(list.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD wrote = 0;
+        WriteFile(out, line.data(), DWORD(line.size()), &wrote, nullptr);
+        CloseHandle(out);
+    }
+    Type("Edit3", L"");
+    Drop({list});
+    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a dropped list gives the file's fingerprint");
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"then Verifier: a match");
+    Drop({file, accented});
+    Expect(ReadBox() == L"Déposez un seul fichier à la fois.", L"two files dropped: refused");
 
     // A big file: progress shows, the pointer says the window is busy, and
     // Escape stops the read with no verdict and no fingerprint. Wine gives

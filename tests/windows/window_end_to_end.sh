@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # window_end_to_end.sh DRIVER_EXE ORVENNE_EXE: Orvenne.exe on a virtual X
-# display under wine, driven from another Windows process.
+# display under wine, driven from another Windows process; files are
+# dropped on it from the X side, as a file manager drops them.
 set -euo pipefail
+# On the display wine started with (scripts/test-windows gives one).
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+here=$(cd "$(dirname "$0")" && pwd)
 driver=$1 program=$2
 work=$(mktemp -d /tmp/orvenne-window-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -9,9 +15,16 @@ head -c 100000 /dev/urandom >"$work/logiciel.bin"
 md5=$(md5sum "$work/logiciel.bin" | cut -c1-32)
 # Long enough to read that Escape comes first; sparse, so it costs no disk.
 truncate -s 2G "$work/grand.iso"
-# On the display wine started with (scripts/test-windows gives one).
-if [ -n "${DISPLAY:-}" ]; then
-    wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso"
-else
-    xvfb-run -a -s "-screen 0 1024x768x24" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso"
-fi
+
+request="$work/drop-request"
+wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" &
+running=$!
+while kill -0 "$running" 2>/dev/null; do
+    if [ -f "$request" ]; then
+        mapfile -t files <"$request"
+        "$here/xdnd_drop.py" Orvenne "${files[@]}" || true
+        rm -f "$request"
+    fi
+    sleep 0.1
+done
+wait "$running"
