@@ -39,7 +39,7 @@ public:
         } catch (const std::exception& error) {
             ShowError(QString::fromLocal8Bit(error.what()));
         } catch (...) {
-            ShowError("Erreur inattendue.");
+            ShowError(QString::fromUtf16(UnexpectedError));
         }
         return false;
     }

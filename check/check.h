@@ -51,6 +51,10 @@ TMessage Verdict(std::u16string_view reference, std::u16string_view referenceNam
 
 TMessage UnreadableMessage(TFileFailure failure);
 
+// The error box's text for a failure nobody expected to stop an event,
+// when the library that failed says nothing.
+inline constexpr char16_t UnexpectedError[] = u"Erreur inattendue.";
+
 class TCheck {
 public:
     // A file chosen in the dialog, dropped, or given at start.

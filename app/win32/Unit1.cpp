@@ -7,6 +7,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <exception>
 #include <vector>
 
 namespace {
@@ -221,7 +222,19 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
         SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(form));
     }
     auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return form ? form->Handle_(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+    if (!form)
+        return DefWindowProcW(window, message, wParam, lParam);
+    // The last-resort net: nothing may unwind through Windows' own frames.
+    // Our code reports failures as values; only the library's end up here,
+    // shown in an error box while the program goes on.
+    try {
+        return form->Handle_(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        MessageBoxW(window, Wide(error.what(), false).c_str(), L"Orvenne", MB_OK | MB_ICONERROR);
+    } catch (...) {
+        MessageBoxW(window, Wide(UnexpectedError).c_str(), L"Orvenne", MB_OK | MB_ICONERROR);
+    }
+    return 0;
 }
 
 LRESULT TForm1::Handle_(UINT message, WPARAM wParam, LPARAM lParam)

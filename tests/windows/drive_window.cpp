@@ -301,9 +301,12 @@ int wmain(int argc, wchar_t** argv)
     Expect(WaitFor([] { return ClientSize().cy == 243; }, 5000), L"the plus unfolds to 243");
     Expect(IsWindowVisible(Control("Button2")), L"the donation button shows");
 
+    // Closed in the middle of a read: the program ends at once.
+    Type("Edit1", big);
+    PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
+    Expect(WaitFor([] { return Text(Control("Edit2")).starts_with(L"Lecture en cours"); }), L"a big file's progress");
     PostMessageW(Window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
-        Fail(L"closing did not end the program");
+    Expect(WaitForSingleObject(process.hProcess, 3000) == WAIT_OBJECT_0, L"closing mid-read ends the program at once");
     DWORD status = 1;
     GetExitCodeProcess(process.hProcess, &status);
     Expect(status == 0, L"exit status 0");
