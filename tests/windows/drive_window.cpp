@@ -177,6 +177,15 @@ HCURSOR Pointer()
 
 std::wstring DropRequest;
 
+void Write(const std::wstring& name, const std::string& bytes)
+{
+    const HANDLE out = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD wrote = 0;
+    if (out == INVALID_HANDLE_VALUE || !WriteFile(out, bytes.data(), DWORD(bytes.size()), &wrote, nullptr))
+        Fail(L"cannot write " + name);
+    CloseHandle(out);
+}
+
 // Files dropped on the window, given by their names under wine (Z:/...).
 void Drop(std::initializer_list<std::wstring> files)
 {
@@ -184,10 +193,7 @@ void Drop(std::initializer_list<std::wstring> files)
     for (const std::wstring& file : files)
         lines += Utf8(std::wstring_view(file).substr(2)) + "\n"; // Z: is /
     const std::wstring written = DropRequest + L".new";
-    const HANDLE out = CreateFileW(written.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD wrote = 0;
-    WriteFile(out, lines.data(), DWORD(lines.size()), &wrote, nullptr);
-    CloseHandle(out);
+    Write(written, lines);
     MoveFileExW(written.c_str(), DropRequest.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!WaitFor([] { return GetFileAttributesW(DropRequest.c_str()) == INVALID_FILE_ATTRIBUTES; }))
         Fail(L"nobody dropped the files");
@@ -259,13 +265,7 @@ int wmain(int argc, wchar_t** argv)
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a file dropped: a match");
     Expect(Text(Control("Edit1")) == Windows(accented), L"the dropped file in the file field");
     const std::wstring list = folder + L"MD5SUMS";
-    {
-        const std::string line = Utf8(md5 + L"  déposé.bin\n" + changed + L"  autre.bin\n");
-        const HANDLE out = CreateFileW(list.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD wrote = 0;
-        WriteFile(out, line.data(), DWORD(line.size()), &wrote, nullptr);
-        CloseHandle(out);
-    }
+    Write(list, Utf8(md5 + L"  déposé.bin\n" + changed + L"  autre.bin\n"));
     Type("Edit3", L"");
     Drop({list});
     Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a dropped list gives the file's fingerprint");
