@@ -1,6 +1,7 @@
 // FileFingerprint on Windows: the file is read in large blocks with the
-// sequential-scan hint. A mapped view of a file that shrinks or whose share
-// fails raises an in-page error that mingw cannot catch; a read just fails.
+// sequential-scan hint, a helper thread reading ahead of the engine. A
+// mapped view of a file that shrinks or whose share fails raises an in-page
+// error that mingw cannot catch; a read just fails.
 #include "fingerprint.h"
 #include "win32_text.h"
 
@@ -8,14 +9,17 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 // A whole number of blocks, so that nothing waits in Pending between them,
 // and small enough to stay in the processor's cache between the copy and
-// the hashing (1 MiB measured 0.92 of the engine under wine).
+// the hashing (1 MiB blocks measured 0.92 of the engine under wine).
 constexpr DWORD ReadBlock = 256 << 10;
 
 TFileFailure FailureOf(DWORD error)
@@ -87,6 +91,135 @@ bool Continue(const TReadProgress& progress, std::uint64_t done, std::uint64_t t
     return !progress || progress(done, total);
 }
 
+// The blocks of a file, read by a helper thread a few blocks ahead of the
+// engine, so that copying them out of the system's cache (or waiting for the
+// disk) overlaps the hashing. No more than the length the file had when
+// opened is read, as with a mapping; a read that ends early ends the blocks.
+struct TBlock {
+    std::unique_ptr<std::uint8_t[]> Bytes{new std::uint8_t[ReadBlock]};
+    DWORD Got = 0;
+    bool Failed = false;
+};
+
+class TBlockRing {
+public:
+    TBlockRing(HANDLE file, std::uint64_t length)
+        : File(file), Length(length)
+    {
+        try {
+            Reader = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            Alone = true; // no thread to be had: the engine's thread reads
+        }
+    }
+    ~TBlockRing()
+    {
+        AcquireSRWLockExclusive(&Lock);
+        Stop = true;
+        ReleaseSRWLockExclusive(&Lock);
+        WakeConditionVariable(&ReaderMoved);
+        if (Reader.joinable())
+            Reader.join();
+    }
+    TBlockRing(const TBlockRing&) = delete;
+    TBlockRing& operator=(const TBlockRing&) = delete;
+
+    // The next block, or null after the last one.
+    const TBlock* Next()
+    {
+        if (Alone)
+            return ReadOne(Ring[0]) ? &Ring[0] : nullptr;
+        AcquireSRWLockExclusive(&Lock);
+        while (Filled == Taken && !Ended) {
+            EngineWaiting = true;
+            SleepConditionVariableSRW(&EngineMoved, &Lock, INFINITE, 0);
+        }
+        EngineWaiting = false;
+        const TBlock* block = Filled > Taken ? &Ring[Taken % Ring.size()] : nullptr;
+        ReleaseSRWLockExclusive(&Lock);
+        return block;
+    }
+
+    // The engine is done with the block Next gave.
+    void Release()
+    {
+        if (Alone)
+            return;
+        AcquireSRWLockExclusive(&Lock);
+        ++Taken;
+        const bool wake = ReaderWaiting && Filled - Taken <= Refill;
+        ReleaseSRWLockExclusive(&Lock);
+        if (wake)
+            WakeConditionVariable(&ReaderMoved);
+    }
+
+private:
+    // Reads the next block into `block`; false at the end.
+    bool ReadOne(TBlock& block)
+    {
+        if (Read >= Length || block.Failed)
+            return false;
+        const auto wanted = DWORD(std::min<std::uint64_t>(ReadBlock, Length - Read));
+        block.Got = 0;
+        if (!ReadFile(File, block.Bytes.get(), wanted, &block.Got, nullptr)) {
+            block.Failed = true;
+            return true;
+        }
+        Read += block.Got;
+        return block.Got > 0;
+    }
+
+    void Run()
+    {
+        for (std::uint64_t next = 0;; ++next) {
+            AcquireSRWLockExclusive(&Lock);
+            // A full ring waits until it is half empty: a wait and a wake
+            // cross between processors, and cost more than a block's copy.
+            if (next - Taken >= Ring.size()) {
+                ReaderWaiting = true;
+                while (next - Taken > Refill && !Stop)
+                    SleepConditionVariableSRW(&ReaderMoved, &Lock, INFINITE, 0);
+                ReaderWaiting = false;
+            }
+            const bool stop = Stop;
+            ReleaseSRWLockExclusive(&Lock);
+            if (stop)
+                return;
+
+            TBlock& block = Ring[next % Ring.size()];
+            const bool more = ReadOne(block);
+            const bool last = !more || block.Failed || Read >= Length;
+            AcquireSRWLockExclusive(&Lock);
+            if (more)
+                Filled = next + 1;
+            Ended = last;
+            const bool wake = EngineWaiting;
+            ReleaseSRWLockExclusive(&Lock);
+            if (wake)
+                WakeConditionVariable(&EngineMoved);
+            if (last)
+                return;
+        }
+    }
+
+    const HANDLE File;
+    const std::uint64_t Length;
+    std::uint64_t Read = 0; // by whichever thread reads
+    std::array<TBlock, 16> Ring;
+    static constexpr std::uint64_t Refill = 8; // blocks left when the reader goes on
+    SRWLOCK Lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE ReaderMoved = CONDITION_VARIABLE_INIT;
+    CONDITION_VARIABLE EngineMoved = CONDITION_VARIABLE_INIT;
+    std::uint64_t Filled = 0; // blocks read
+    std::uint64_t Taken = 0;  // blocks the engine is done with
+    bool Ended = false;
+    bool Stop = false;
+    bool ReaderWaiting = false;
+    bool EngineWaiting = false;
+    bool Alone = false;
+    std::thread Reader;
+};
+
 TFileFailure FeedFile(TMd5Work& work, const std::string& path, const TReadProgress& progress, std::uint64_t& done)
 {
     const std::wstring wide = Wide(path);
@@ -111,19 +244,15 @@ TFileFailure FeedFile(TMd5Work& work, const std::string& path, const TReadProgre
         return TFileFailure::ReadFault;
     const auto length = std::uint64_t(size);
 
-    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[ReadBlock]);
     if (!Continue(progress, 0, length))
         return TFileFailure::Cancelled;
-    // No more than the length it had when opened, as with a mapping.
-    while (done < length) {
-        const auto wanted = DWORD(std::min<std::uint64_t>(ReadBlock, length - done));
-        DWORD got = 0;
-        if (!ReadFile(file.Handle, buffer.get(), wanted, &got, nullptr))
+    TBlockRing ring(file.Handle, length);
+    while (const TBlock* block = ring.Next()) {
+        if (block->Failed)
             return TFileFailure::ReadFault;
-        if (got == 0)
-            break;
-        Md5Feed(work, buffer.get(), got);
-        done += got;
+        Md5Feed(work, block->Bytes.get(), block->Got);
+        done += block->Got;
+        ring.Release();
         if (!Continue(progress, done, length))
             return TFileFailure::Cancelled;
     }

@@ -97,7 +97,7 @@ TEST_F(FileWin32Test, FilesThatCannotBeReadGetNoFingerprint)
 
 TEST_F(FileWin32Test, ReadsEverySizeWithProgressAndAUtf8Name)
 {
-    for (std::size_t size : {0, 1, 63, 64, 65, (3 << 20) + 5}) {
+    for (std::size_t size : {0, 1, 63, 64, 65, 256 << 10, (3 << 20) + 5, (4 << 20) + 1}) {
         std::string bytes;
         const fs::path path = Write(u8"logiciel téléchargé " + std::u8string(u8"é") +
                                         std::u8string(reinterpret_cast<const char8_t*>(std::to_string(size).c_str())),
