@@ -1,5 +1,6 @@
 #include "job.h"
 
+#include <exception>
 #include <filesystem>
 
 TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way)
@@ -34,8 +35,15 @@ void TFingerprintJob::Run(TReadWay way)
         TotalBytes.store(total, std::memory_order_relaxed);
         return !Cancelled.load(std::memory_order_relaxed);
     };
-    Outcome = FileFingerprint(Path, progress, way);
-    Unfinished = Outcome.Ok() && (Outcome.Length == 0 || PartialDownloadBeside(Path));
+    // Nothing may leave a thread's function: a failure the reader did not
+    // expect (memory, most likely) is a read that failed.
+    try {
+        Outcome = FileFingerprint(Path, progress, way);
+        Unfinished = Outcome.Ok() && (Outcome.Length == 0 || PartialDownloadBeside(Path));
+    } catch (const std::exception&) {
+        Outcome = {TFileFailure::ReadFault, {}, 0};
+        Unfinished = false;
+    }
     if (!Cancelled.load(std::memory_order_relaxed) && Finished)
         Finished();
 }

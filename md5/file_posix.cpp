@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -107,8 +108,13 @@ public:
     TReadAhead(int descriptor, const std::uint8_t* mapping, std::uint64_t length)
         : Descriptor(descriptor), Mapping(mapping), Length(length)
     {
-        if (length > 2 * std::uint64_t(Piece))
+        if (length <= 2 * std::uint64_t(Piece))
+            return;
+        try {
             Worker = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the engine reads without help.
+        }
     }
     ~TReadAhead()
     {
