@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "BuildSettings.h"
+#include "Contrast.h"
 #include "win32_text.h"
 
 #include <commctrl.h>
@@ -15,6 +16,15 @@ namespace {
 constexpr UINT ReadEnded = WM_APP + 1; // wParam: the read's serial
 constexpr UINT_PTR ProgressTimer = 1;
 constexpr wchar_t ClassName[] = L"TForm1";
+
+// The system's colour for links, unless it cannot be read on the window's
+// face: wine's default theme gives both nearly the same grey. Then Windows'
+// own default link blue.
+COLORREF LinkColour()
+{
+    const COLORREF link = GetSysColor(COLOR_HOTLIGHT);
+    return Contrast(link, GetSysColor(COLOR_BTNFACE)) >= 3 ? link : RGB(0, 102, 204);
+}
 
 // The places of a control's parent and of its parents' parents, summed: on
 // Windows every control is the window's own child, so that every
@@ -299,7 +309,7 @@ LRESULT TForm1::Handle_(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CTLCOLORSTATIC:
         if (HWND(lParam) == Control("Label5")) {
-            SetTextColor(HDC(wParam), GetSysColor(COLOR_HOTLIGHT));
+            SetTextColor(HDC(wParam), LinkColour());
             SetBkMode(HDC(wParam), TRANSPARENT);
             return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
         }

@@ -5,12 +5,14 @@
 // Files are dropped from the X side: the driver writes their names, one a
 // line, to DROP_REQUEST, and waits for window_end_to_end.sh to drop them
 // and remove it.
+#include "Contrast.h"
 #include "form_table.h"
 #include "win32_text.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -199,6 +201,23 @@ void Drop(std::initializer_list<std::wstring> files)
         Fail(L"nobody dropped the files");
 }
 
+// Some pixel of the link differs from the window's face as much as text
+// must (a contrast of 3 to 1 at the least).
+bool LinkReadable()
+{
+    // Read off the screen, as a person sees it.
+    RECT area;
+    GetWindowRect(Control("Label5"), &area);
+    HDC screen = GetDC(nullptr);
+    double best = 1;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (const COLORREF pixel = GetPixel(screen, x, y); pixel != CLR_INVALID)
+                best = std::max(best, Contrast(pixel, GetSysColor(COLOR_BTNFACE)));
+    ReleaseDC(nullptr, screen);
+    return best >= 3;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -300,6 +319,8 @@ int wmain(int argc, wchar_t** argv)
     PostMessageW(Window, WM_MOUSEMOVE, 0, MAKELPARAM(plus.left + 8, plus.top + 8));
     Expect(WaitFor([] { return ClientSize().cy == 243; }, 5000), L"the plus unfolds to 243");
     Expect(IsWindowVisible(Control("Button2")), L"the donation button shows");
+    Sleep(500); // drawn
+    Expect(LinkReadable(), L"the link stands out from the window's face");
 
     // Closed in the middle of a read: the program ends at once.
     Type("Edit1", big);
