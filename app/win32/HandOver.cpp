@@ -42,7 +42,7 @@ int TForm1::Run()
 void TForm1::OpenFile(const std::wstring& path)
 {
     SetText(Control("Edit1"), Utf16(path));
-    Apply(Check.FileChosen(Text(Control("Edit1"))));
+    Edit1Enter();
 }
 
 void TForm1::Edit1Enter()

@@ -1,4 +1,5 @@
 #include "fingerprint.h"
+#include "refused.h"
 #include "oracle.h"
 #include "temp_folder.h"
 #include "read_guard.h"
@@ -90,17 +91,8 @@ TEST_F(FileFingerprintTest, FilesThatCannotBeReadGetNoFingerprint)
         {fifo, TFileFailure::NotRegularFile}, // no writer: must not block
         {"/dev/null", TFileFailure::NotRegularFile},
     };
-    for (const auto& row : rows) {
-        int told = 0;
-        const TFileFingerprint result = FileFingerprint(row.path, [&](std::uint64_t, std::uint64_t) {
-            ++told;
-            return true;
-        });
-        EXPECT_EQ(result.Failure, row.failure) << "'" << row.path << "'";
-        EXPECT_FALSE(result.Ok());
-        EXPECT_EQ(result.Fingerprint, TFingerprint{}) << "'" << row.path << "'";
-        EXPECT_EQ(told, 0);
-    }
+    for (const auto& row : rows)
+        ExpectRefused(row.path, row.failure);
 }
 
 // /proc files report no length; sysfs files report a page and refuse to be

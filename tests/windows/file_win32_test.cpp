@@ -1,6 +1,7 @@
 // Reading a file on Windows: the failures and their kinds, progress and
 // cancel, a file that shrinks or grows while it is read, a name in UTF-8.
 #include "fingerprint.h"
+#include "refused.h"
 #include "job.h"
 
 #include <gtest/gtest.h>
@@ -82,16 +83,8 @@ TEST_F(FileWin32Test, FilesThatCannotBeReadGetNoFingerprint)
         {"NUL", TFileFailure::NotRegularFile},
         {Utf8(folder / "com1.txt"), TFileFailure::NotRegularFile},
     };
-    for (const auto& row : rows) {
-        int told = 0;
-        const TFileFingerprint result = FileFingerprint(row.path, [&](std::uint64_t, std::uint64_t) {
-            ++told;
-            return true;
-        });
-        EXPECT_EQ(result.Failure, row.failure) << "'" << row.path << "'";
-        EXPECT_EQ(result.Fingerprint, TFingerprint{}) << "'" << row.path << "'";
-        EXPECT_EQ(told, 0) << "'" << row.path << "'";
-    }
+    for (const auto& row : rows)
+        ExpectRefused(row.path, row.failure);
     CloseHandle(pipe);
 }
 
