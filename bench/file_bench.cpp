@@ -49,12 +49,7 @@ const std::vector<std::uint8_t>& FileBytes()
 
 TFingerprint InMemory()
 {
-    TMd5Work work;
-    Md5Start(work);
-    Md5Feed(work, FileBytes().data(), std::uint32_t(FileSize));
-    TFingerprint fingerprint;
-    Md5Close(work, fingerprint);
-    return fingerprint;
+    return Md5Sum(FileBytes().data(), FileBytes().size());
 }
 
 // As the window does it: a job, and a wait for its word.
@@ -73,7 +68,7 @@ TFileFingerprint ThroughWorker(TReadWay way)
         way);
     std::unique_lock lock(mutex);
     told.wait(lock, [&] { return finished; });
-    return job.Result();
+    return job.Result().Fingerprint;
 }
 
 // Takes the file out of the page cache; no root needed.

@@ -21,12 +21,7 @@ constexpr std::size_t FileSize = std::size_t(1) << 30;
 
 TFingerprint InMemory(const std::vector<std::uint8_t>& bytes)
 {
-    TMd5Work work;
-    Md5Start(work);
-    Md5Feed(work, bytes.data(), std::uint32_t(bytes.size()));
-    TFingerprint fingerprint;
-    Md5Close(work, fingerprint);
-    return fingerprint;
+    return Md5Sum(bytes.data(), bytes.size());
 }
 
 TFileFingerprint ThroughWorker(const std::string& path)
@@ -41,7 +36,7 @@ TFileFingerprint ThroughWorker(const std::string& path)
     });
     std::unique_lock lock(mutex);
     told.wait(lock, [&] { return finished; });
-    return job.Result();
+    return job.Result().Fingerprint;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // or feed a read-only mapping of it piece by piece; a file that cannot be
 // mapped is read.
 #include "fingerprint.h"
+#include "file_read.h"
 #include "read_guard.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +62,10 @@ public:
         : Descriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
     {
     }
+    TFile(TFile&& other) noexcept
+        : Descriptor(std::exchange(other.Descriptor, -1))
+    {
+    }
     ~TFile()
     {
         if (Descriptor >= 0)
@@ -67,8 +73,13 @@ public:
     }
     TFile(const TFile&) = delete;
     TFile& operator=(const TFile&) = delete;
+    TFile& operator=(TFile&& other) noexcept
+    {
+        std::swap(Descriptor, other.Descriptor);
+        return *this;
+    }
 
-    const int Descriptor;
+    int Descriptor;
 };
 
 class TView {
@@ -192,118 +203,163 @@ std::int64_t SizeNow(int descriptor)
     return fstat(descriptor, &status) == 0 ? status.st_size : -1;
 }
 
-bool Continue(const TReadProgress& progress, std::uint64_t done, std::uint64_t total)
+TFileStamp StampOf(const struct stat& status)
 {
-    return !progress || progress(done, total);
+    const auto nanoseconds = [](const struct timespec& time) {
+        return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), std::uint64_t(status.st_size),
+            nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
 }
 
-// Bytes past the end of a shrunk file read as zeros up to the page's end and
-// fault beyond it: either way they are not the file's. A file that grew is
-// fed as mapped.
-TFileFailure FeedMapped(TMd5Work& work, const TView& view, int descriptor, const TReadProgress& progress)
-{
-    const std::uint64_t length = view.Length;
-    if (!Continue(progress, 0, length))
-        return TFileFailure::Cancelled;
-    if (SizeNow(descriptor) < std::int64_t(length))
-        return TFileFailure::ReadFault;
-    TReadAhead ahead(descriptor, view.Bytes(), length);
-    for (std::uint64_t done = 0; done < length;) {
-        const auto piece = std::uint32_t(std::min<std::uint64_t>(Piece, length - done));
-        if (!Md5FeedGuarded(work, view.Bytes() + done, piece))
-            return TFileFailure::ReadFault;
-        done += piece;
-        ahead.Hashed(done);
-        if (!Continue(progress, done, length))
-            return TFileFailure::Cancelled;
+// A read-only mapping fed piece by piece. Bytes past the end of a shrunk
+// file read as zeros up to the page's end and fault beyond it: either way
+// they are not the file's. A file that grew is fed as mapped.
+class TMappedBlocks : public TFileBlocks {
+public:
+    TMappedBlocks(TFile&& file, std::uint64_t length)
+        : File(std::move(file)), View(File.Descriptor, length)
+    {
     }
-    if (SizeNow(descriptor) < std::int64_t(length))
-        return TFileFailure::ReadFault;
-    return TFileFailure::None;
-}
+
+    bool Made() const { return View.Made(); }
+    // Where no mapping could be made, the file goes back to be read.
+    TFile TakeFile() { return std::move(File); }
+
+    std::uint32_t Next(const TFeed& feed, TFileFailure& failure) override
+    {
+        if (Done == View.Length)
+            return 0;
+        // Shrunk since it was opened: not all its bytes are there.
+        if (Done == 0 && SizeNow(File.Descriptor) < std::int64_t(View.Length)) {
+            failure = TFileFailure::ReadFault;
+            return 0;
+        }
+        if (!Ahead)
+            Ahead = std::make_unique<TReadAhead>(File.Descriptor, View.Bytes(), View.Length);
+        const auto piece = std::uint32_t(std::min<std::uint64_t>(Piece, View.Length - Done));
+        if (!FeedGuarded(feed, View.Bytes() + Done, piece)) {
+            failure = TFileFailure::ReadFault;
+            return 0;
+        }
+        Done += piece;
+        Ahead->Hashed(Done);
+        return piece;
+    }
+
+    TFileFailure Ended(std::uint64_t) override
+    {
+        return SizeNow(File.Descriptor) < std::int64_t(View.Length) ? TFileFailure::ReadFault : TFileFailure::None;
+    }
+
+private:
+    TFile File;
+    TView View;
+    std::unique_ptr<TReadAhead> Ahead; // after the view: stopped before it goes
+    std::uint64_t Done = 0;
+};
 
 // For files that cannot be mapped (pseudo-files, some network and FUSE file
 // systems) and files that report no length, though they have bytes (those
 // under /proc). `length` is the size the file reported, 0 for none: no more
 // is read, as with a mapping, and a file that ends early and is now shorter
 // than that has shrunk.
-TFileFailure FeedByReading(TMd5Work& work, int descriptor, std::uint64_t length, const TReadProgress& progress,
-                           std::uint64_t& done)
-{
-    posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
-    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[ReadBuffer]);
-    if (!Continue(progress, 0, length))
-        return TFileFailure::Cancelled;
-    TReadAhead ahead(descriptor, nullptr, length);
-    for (;;) {
+class TReadBlocks : public TFileBlocks {
+public:
+    TReadBlocks(TFile&& file, std::uint64_t length)
+        : File(std::move(file)), Length(length), Buffer(new std::uint8_t[ReadBuffer])
+    {
+        posix_fadvise(File.Descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+
+    std::uint32_t Next(const TFeed& feed, TFileFailure& failure) override
+    {
+        if (!Ahead)
+            Ahead = std::make_unique<TReadAhead>(File.Descriptor, nullptr, Length);
         std::size_t wanted = ReadBuffer;
-        if (length != 0)
-            wanted = std::size_t(std::min<std::uint64_t>(wanted, length - done));
+        if (Length != 0)
+            wanted = std::size_t(std::min<std::uint64_t>(wanted, Length - Done));
         if (wanted == 0)
-            return TFileFailure::None;
-        const ssize_t got = read(descriptor, buffer.get(), wanted);
-        if (got == 0)
-            break;
+            return 0;
+        ssize_t got;
+        do
+            got = read(File.Descriptor, Buffer.get(), wanted);
+        while (got < 0 && errno == EINTR);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            failure = TFileFailure::ReadFault;
+            return 0;
+        }
+        if (got == 0)
+            return 0;
+        feed(Buffer.get(), std::uint32_t(got));
+        Done += std::uint64_t(got);
+        if (Done % Piece < std::uint64_t(got))
+            Ahead->Hashed(Done);
+        return std::uint32_t(got);
+    }
+
+    TFileFailure Ended(std::uint64_t done) override
+    {
+        if (Length != 0 && done < Length && SizeNow(File.Descriptor) < std::int64_t(Length))
             return TFileFailure::ReadFault;
-        }
-        Md5Feed(work, buffer.get(), std::uint32_t(got));
-        done += std::uint64_t(got);
-        if (done % Piece < std::uint64_t(got))
-            ahead.Hashed(done);
-        if (!Continue(progress, done, length))
-            return TFileFailure::Cancelled;
+        return TFileFailure::None;
     }
-    if (length != 0 && done < length && SizeNow(descriptor) < std::int64_t(length))
-        return TFileFailure::ReadFault;
-    return TFileFailure::None;
-}
 
-TFileFailure FeedFile(TMd5Work& work, const std::string& path, const TReadProgress& progress, TReadWay way,
-                      std::uint64_t& done)
-{
-    // Looked at before it is opened: opening a device can act on it.
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0)
-        return FailureOf(errno);
-    if (TFileFailure failure = KindFailure(status); failure != TFileFailure::None)
-        return failure;
-
-    TFile file(path);
-    if (file.Descriptor < 0)
-        return FailureOf(errno);
-    // It may have been replaced between the two looks.
-    if (fstat(file.Descriptor, &status) != 0)
-        return FailureOf(errno);
-    if (TFileFailure failure = KindFailure(status); failure != TFileFailure::None)
-        return failure;
-    // Reads block from here on, as they do for every regular file.
-    fcntl(file.Descriptor, F_SETFL, fcntl(file.Descriptor, F_GETFL) & ~O_NONBLOCK);
-
-    const auto length = std::uint64_t(status.st_size);
-    if (length != 0 && way == TReadWay::Map) {
-        TView view(file.Descriptor, length);
-        if (view.Made()) {
-            const TFileFailure failure = FeedMapped(work, view, file.Descriptor, progress);
-            done = failure == TFileFailure::None ? length : 0;
-            return failure;
-        }
-    }
-    return FeedByReading(work, file.Descriptor, length, progress, done);
-}
+private:
+    TFile File;
+    const std::uint64_t Length;
+    const std::unique_ptr<std::uint8_t[]> Buffer;
+    std::unique_ptr<TReadAhead> Ahead;
+    std::uint64_t Done = 0;
+};
 
 } // namespace
 
-TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress, TReadWay way)
+TOpenedFile OpenFileBlocks(const std::string& path, TReadWay way)
 {
-    TMd5Work work;
-    Md5Start(work);
-    TFileFingerprint result;
-    result.Failure = FeedFile(work, path, progress, way, result.Length);
-    Md5Close(work, result.Fingerprint);
-    if (!result.Ok())
-        result = {result.Failure, {}, 0};
-    return result;
+    TOpenedFile opened;
+    // Looked at before it is opened: opening a device can act on it.
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        opened.Failure = FailureOf(errno);
+        return opened;
+    }
+    if ((opened.Failure = KindFailure(status)) != TFileFailure::None)
+        return opened;
+
+    TFile file(path);
+    if (file.Descriptor < 0) {
+        opened.Failure = FailureOf(errno);
+        return opened;
+    }
+    // It may have been replaced between the two looks.
+    if (fstat(file.Descriptor, &status) != 0) {
+        opened.Failure = FailureOf(errno);
+        return opened;
+    }
+    if ((opened.Failure = KindFailure(status)) != TFileFailure::None)
+        return opened;
+    // Reads block from here on, as they do for every regular file.
+    fcntl(file.Descriptor, F_SETFL, fcntl(file.Descriptor, F_GETFL) & ~O_NONBLOCK);
+
+    opened.Length = std::uint64_t(status.st_size);
+    opened.Stamp = StampOf(status);
+    if (opened.Length != 0 && way == TReadWay::Map) {
+        auto mapped = std::make_unique<TMappedBlocks>(std::move(file), opened.Length);
+        if (mapped->Made()) {
+            opened.Blocks = std::move(mapped);
+            return opened;
+        }
+        file = mapped->TakeFile();
+    }
+    opened.Blocks = std::make_unique<TReadBlocks>(std::move(file), opened.Length);
+    return opened;
+}
+
+std::optional<TFileStamp> FileStampNow(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return StampOf(status);
 }

@@ -2,8 +2,7 @@
 // sequential-scan hint, a helper thread reading ahead of the engine. A
 // mapped view of a file that shrinks or whose share fails raises an in-page
 // error that mingw cannot catch; a read just fails.
-#include "fingerprint.h"
-#include "win32_text.h"
+#include "file_read.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -16,6 +15,19 @@
 #include <thread>
 
 namespace {
+
+// Strict: a name that is not valid UTF-8 converts to nothing, so that it
+// can never name another file.
+std::wstring Wide(const std::string& utf8)
+{
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (length <= 0)
+        return {};
+    std::wstring wide(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), wide.data(), length);
+    return wide;
+}
 
 // A whole number of blocks, so that nothing waits in Pending between them,
 // and small enough to stay in the processor's cache between the copy and
@@ -84,11 +96,6 @@ std::int64_t SizeNow(HANDLE handle)
 {
     LARGE_INTEGER size;
     return GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
-}
-
-bool Continue(const TReadProgress& progress, std::uint64_t done, std::uint64_t total)
-{
-    return !progress || progress(done, total);
 }
 
 // The blocks of a file, read by a helper thread a few blocks ahead of the
@@ -220,60 +227,123 @@ private:
     std::thread Reader;
 };
 
-TFileFailure FeedFile(TMd5Work& work, const std::string& path, const TReadProgress& progress, std::uint64_t& done)
-{
-    const std::wstring wide = Wide(path);
-    if (wide.empty())
-        return TFileFailure::NotFound;
-    if (IsDevice(wide))
-        return TFileFailure::NotRegularFile;
-    // Looked at before it is opened: it may be a folder.
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return FailureOf(GetLastError());
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return TFileFailure::Folder;
-
-    TFile file(wide);
-    if (file.Handle == INVALID_HANDLE_VALUE)
-        return FailureOf(GetLastError());
-    if (GetFileType(file.Handle) != FILE_TYPE_DISK)
-        return TFileFailure::NotRegularFile;
-    const std::int64_t size = SizeNow(file.Handle);
-    if (size < 0)
-        return TFileFailure::ReadFault;
-    const auto length = std::uint64_t(size);
-
-    if (!Continue(progress, 0, length))
-        return TFileFailure::Cancelled;
-    TBlockRing ring(file.Handle, length);
-    while (const TBlock* block = ring.Next()) {
-        if (block->Failed)
-            return TFileFailure::ReadFault;
-        Md5Feed(work, block->Bytes.get(), block->Got);
-        done += block->Got;
-        ring.Release();
-        if (!Continue(progress, done, length))
-            return TFileFailure::Cancelled;
+// The blocks of the ring, as the loop takes them.
+class TRingBlocks : public TFileBlocks {
+public:
+    TRingBlocks(std::unique_ptr<TFile> file, std::uint64_t length)
+        : File(std::move(file)), Length(length)
+    {
     }
+
+    std::uint32_t Next(const TFeed& feed, TFileFailure& failure) override
+    {
+        // Nothing is read before the first block is asked for: the caller
+        // may stop before it.
+        if (!Ring)
+            Ring = std::make_unique<TBlockRing>(File->Handle, Length);
+        const TBlock* block = Ring->Next();
+        if (!block)
+            return 0;
+        if (block->Failed) {
+            failure = TFileFailure::ReadFault;
+            return 0;
+        }
+        feed(block->Bytes.get(), block->Got);
+        const DWORD got = block->Got;
+        Ring->Release();
+        return got;
+    }
+
     // Ended early: it shrank while it was read.
-    if (done < length)
-        return TFileFailure::ReadFault;
-    return TFileFailure::None;
+    TFileFailure Ended(std::uint64_t done) override
+    {
+        return done < Length ? TFileFailure::ReadFault : TFileFailure::None;
+    }
+
+private:
+    const std::unique_ptr<TFile> File;
+    const std::uint64_t Length;
+    std::unique_ptr<TBlockRing> Ring; // last: its thread stops before the file closes
+};
+
+std::int64_t Ticks(const LARGE_INTEGER& time)
+{
+    return time.QuadPart;
+}
+
+bool StampOf(HANDLE handle, TFileStamp& stamp)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    FILE_BASIC_INFO basic;
+    if (!GetFileInformationByHandle(handle, &information) ||
+        !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        return false;
+    stamp.Device = information.dwVolumeSerialNumber;
+    stamp.Identity = std::uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+    stamp.Length = std::uint64_t(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
+    stamp.Modified = Ticks(basic.LastWriteTime);
+    stamp.Changed = Ticks(basic.ChangeTime);
+    return true;
 }
 
 } // namespace
 
 // Windows has only one way here: reading. `way` is accepted for the
 // callers' sake.
-TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress, TReadWay)
+TOpenedFile OpenFileBlocks(const std::string& path, TReadWay)
 {
-    TMd5Work work;
-    Md5Start(work);
-    TFileFingerprint result;
-    result.Failure = FeedFile(work, path, progress, result.Length);
-    Md5Close(work, result.Fingerprint);
-    if (!result.Ok())
-        result = {result.Failure, {}, 0};
-    return result;
+    TOpenedFile opened;
+    const std::wstring wide = Wide(path);
+    if (wide.empty()) {
+        opened.Failure = TFileFailure::NotFound;
+        return opened;
+    }
+    if (IsDevice(wide)) {
+        opened.Failure = TFileFailure::NotRegularFile;
+        return opened;
+    }
+    // Looked at before it is opened: it may be a folder.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        opened.Failure = FailureOf(GetLastError());
+        return opened;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        opened.Failure = TFileFailure::Folder;
+        return opened;
+    }
+    auto file = std::make_unique<TFile>(wide);
+    if (file->Handle == INVALID_HANDLE_VALUE) {
+        opened.Failure = FailureOf(GetLastError());
+        return opened;
+    }
+    if (GetFileType(file->Handle) != FILE_TYPE_DISK) {
+        opened.Failure = TFileFailure::NotRegularFile;
+        return opened;
+    }
+    const std::int64_t size = SizeNow(file->Handle);
+    if (size < 0 || !StampOf(file->Handle, opened.Stamp)) {
+        opened.Failure = TFileFailure::ReadFault;
+        return opened;
+    }
+    opened.Length = std::uint64_t(size);
+    opened.Blocks = std::make_unique<TRingBlocks>(std::move(file), opened.Length);
+    return opened;
+}
+
+std::optional<TFileStamp> FileStampNow(const std::string& path)
+{
+    const std::wstring wide = Wide(path);
+    if (wide.empty() || IsDevice(wide))
+        return std::nullopt;
+    // No access asked: looking needs none, and a file open elsewhere
+    // without sharing can still be looked at.
+    const HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    TFileStamp stamp;
+    const bool looked = StampOf(handle, stamp);
+    CloseHandle(handle);
+    return looked ? std::optional(stamp) : std::nullopt;
 }

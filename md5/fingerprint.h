@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // Why a file has no fingerprint. A file that was not read never gets one:
@@ -17,12 +18,26 @@ enum class TFileFailure {
     NotRegularFile, // FIFO, socket, device
     ReadFault,      // the storage failed, or the file shrank while it was read
     Cancelled,      // the caller stopped the read
+    Changing,       // it was rewritten or replaced each time it was read
+};
+
+// Which file a path named, and as it stood. A file replaced, rewritten,
+// grown or shrunk since has another stamp, its dates set back included.
+struct TFileStamp {
+    std::uint64_t Device = 0;
+    std::uint64_t Identity = 0; // the inode, or Windows' file index
+    std::uint64_t Length = 0;
+    std::int64_t Modified = 0;  // the content's last change
+    std::int64_t Changed = 0;   // the file's last change, which no program can set back
+
+    bool operator==(const TFileStamp&) const = default;
 };
 
 struct TFileFingerprint {
     TFileFailure Failure = TFileFailure::None;
     TFingerprint Fingerprint{}; // meaningful only without a failure
     std::uint64_t Length = 0;   // bytes read
+    TFileStamp Stamp;           // the file read, as it stood when opened
 
     bool Ok() const { return Failure == TFileFailure::None; }
 };
@@ -45,6 +60,9 @@ enum class TReadWay {
 // The file is read in one pass, start to end; it is never written.
 TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress = {},
                                  TReadWay way = TReadWay::Read);
+
+// The stamp of the file that `path` names now; none when it cannot be looked at.
+std::optional<TFileStamp> FileStampNow(const std::string& path);
 
 // 32 lowercase hexadecimal digits, byte 0 first, high nibble first.
 std::string FingerprintText(TFingerprint fingerprint);

@@ -264,3 +264,18 @@ void Md5Close(TMd5Work& work, TFingerprint& fingerprint)
     Md5WordsToBytes(work.Chain.data(), fingerprint.data(), 4);
     work = TMd5Work{};
 }
+
+TFingerprint Md5Sum(const void* input, std::size_t length)
+{
+    TMd5Work work;
+    Md5Start(work);
+    const auto* bytes = static_cast<const std::uint8_t*>(input);
+    // Pieces of a whole number of blocks, each under 4 GiB.
+    constexpr std::size_t Piece = std::size_t(1) << 30;
+    for (; length > Piece; bytes += Piece, length -= Piece)
+        Md5Feed(work, bytes, std::uint32_t(Piece));
+    Md5Feed(work, bytes, std::uint32_t(length));
+    TFingerprint fingerprint;
+    Md5Close(work, fingerprint);
+    return fingerprint;
+}

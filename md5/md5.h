@@ -26,3 +26,6 @@ void Md5Start(TMd5Work& work);
 void Md5Feed(TMd5Work& work, const void* input, std::uint32_t length);
 // Writes the digest and wipes every byte of `work`.
 void Md5Close(TMd5Work& work, TFingerprint& fingerprint);
+
+// The digest of `length` bytes at once, of any length.
+TFingerprint Md5Sum(const void* input, std::size_t length);

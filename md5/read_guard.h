@@ -2,12 +2,12 @@
 // mapping or its storage fails. The guard turns such a fault into a result.
 #pragma once
 
-#include "md5.h"
+#include "file_read.h"
 
 #include <cstdint>
 
 // Feeds `length` bytes from `input`, a mapping. Answers false when reading
-// faulted inside that range; `work` is then of no further use. A SIGBUS from
-// anywhere else goes to whatever handled it before, as if the guard were not
-// there. Each thread guards its own reads.
-bool Md5FeedGuarded(TMd5Work& work, const std::uint8_t* input, std::uint32_t length);
+// faulted inside that range; what `feed` fed is then of no further use. A
+// SIGBUS from anywhere else goes to whatever handled it before, as if the
+// guard were not there. Each thread guards its own reads.
+bool FeedGuarded(const TFeed& feed, const std::uint8_t* input, std::uint32_t length);

@@ -61,9 +61,9 @@ void InstallOnce()
 
 } // namespace
 
-// Between sigsetjmp and the engine lie only frames with nothing to destroy,
-// so jumping over them loses nothing.
-bool Md5FeedGuarded(TMd5Work& work, const std::uint8_t* input, std::uint32_t length)
+// Between sigsetjmp and the engine lie only frames with nothing to destroy
+// (the feed's call and the engine's), so jumping over them loses nothing.
+bool FeedGuarded(const TFeed& feed, const std::uint8_t* input, std::uint32_t length)
 {
     InstallOnce();
     TArmedRange range;
@@ -75,7 +75,7 @@ bool Md5FeedGuarded(TMd5Work& work, const std::uint8_t* input, std::uint32_t len
         return false;
     }
     ArmedRange = &range;
-    Md5Feed(work, input, length);
+    feed(input, length);
     ArmedRange = range.Outer;
     return true;
 }

@@ -211,7 +211,8 @@ TEST_F(FileFingerprintTest, GuardTurnsEveryReadFaultIntoAResult)
                 ASSERT_TRUE(mapping.truncated);
                 TMd5Work work;
                 Md5Start(work);
-                EXPECT_FALSE(Md5FeedGuarded(work, mapping.base, mapping.Length))
+                const TFeed feed = [&](const std::uint8_t* bytes, std::uint32_t n) { Md5Feed(work, bytes, n); };
+                EXPECT_FALSE(FeedGuarded(feed, mapping.base, mapping.Length))
                     << "fault " << fault << (elsewhere ? " on another thread" : "");
             }
         };
@@ -226,7 +227,8 @@ TEST_F(FileFingerprintTest, GuardTurnsEveryReadFaultIntoAResult)
     Md5Start(work);
     const int descriptor = open(path.c_str(), O_RDONLY);
     void* base = mmap(nullptr, 100000, PROT_READ, MAP_SHARED, descriptor, 0);
-    EXPECT_TRUE(Md5FeedGuarded(work, static_cast<const std::uint8_t*>(base), 100000));
+    const TFeed feed = [&](const std::uint8_t* bytes, std::uint32_t n) { Md5Feed(work, bytes, n); };
+    EXPECT_TRUE(FeedGuarded(feed, static_cast<const std::uint8_t*>(base), 100000));
     TFingerprint fingerprint;
     Md5Close(work, fingerprint);
     munmap(base, 100000);

@@ -53,12 +53,7 @@ protected:
 
     static std::string Md5Of(const std::string& bytes)
     {
-        TMd5Work work;
-        Md5Start(work);
-        Md5Feed(work, bytes.data(), std::uint32_t(bytes.size()));
-        TFingerprint fingerprint;
-        Md5Close(work, fingerprint);
-        return FingerprintText(fingerprint);
+        return FingerprintText(Md5Sum(bytes.data(), bytes.size()));
     }
 
     fs::path folder;
@@ -158,7 +153,7 @@ TEST_F(FileWin32Test, AJobReadsOffTheCallersThreadAndStopsOnCancel)
         });
         std::unique_lock lock(mutex);
         ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(60), [&] { return finished; }));
-        EXPECT_EQ(FingerprintText(job.Result().Fingerprint), Md5Of(bytes));
+        EXPECT_EQ(FingerprintText(job.Result().Fingerprint.Fingerprint), Md5Of(bytes));
     }
 
     // Sparse on the Linux side: 4 GiB that cost no disk.
@@ -169,7 +164,7 @@ TEST_F(FileWin32Test, AJobReadsOffTheCallersThreadAndStopsOnCancel)
     const auto start = std::chrono::steady_clock::now();
     {
         TFingerprintJob job(Utf8(big), [&] { told = true; });
-        while (job.Done() < (8u << 20))
+        while (job.BytesRead() < (8u << 20))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         job.Cancel();
     }

@@ -1,0 +1,47 @@
+// FileFingerprint, the same on every system: the file's blocks, in order,
+// to the engine.
+#include "file_read.h"
+
+namespace {
+
+bool Continue(const TReadProgress& progress, std::uint64_t done, std::uint64_t total)
+{
+    return !progress || progress(done, total);
+}
+
+TFileFailure FeedAll(TMd5Work& work, TOpenedFile& file, const TReadProgress& progress, std::uint64_t& done)
+{
+    if (!Continue(progress, 0, file.Length))
+        return TFileFailure::Cancelled;
+    const TFeed feed = [&work](const std::uint8_t* bytes, std::uint32_t length) { Md5Feed(work, bytes, length); };
+    for (;;) {
+        TFileFailure failure = TFileFailure::None;
+        const std::uint32_t got = file.Blocks->Next(feed, failure);
+        if (failure != TFileFailure::None)
+            return failure;
+        if (got == 0)
+            return file.Blocks->Ended(done);
+        done += got;
+        if (!Continue(progress, done, file.Length))
+            return TFileFailure::Cancelled;
+    }
+}
+
+} // namespace
+
+TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress, TReadWay way)
+{
+    TFileFingerprint result;
+    TOpenedFile file = OpenFileBlocks(path, way);
+    result.Failure = file.Failure;
+    result.Stamp = file.Stamp;
+    if (result.Ok()) {
+        TMd5Work work;
+        Md5Start(work);
+        result.Failure = FeedAll(work, file, progress, result.Length);
+        Md5Close(work, result.Fingerprint);
+    }
+    if (!result.Ok())
+        result = {result.Failure, {}, 0, {}};
+    return result;
+}
