@@ -6,6 +6,15 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QString>
+
+#include <string_view>
+
+// The check's texts, UTF-16 as Qt's.
+inline QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 class TImage : public QLabel {
     Q_OBJECT

@@ -46,7 +46,7 @@ void TForm1::MakeHandOver()
     Edit3->setAccessibleName(GroupBox2->title());
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
         edit->setAccessibleDescription(edit->toolTip());
-    SpeedButton1->setAccessibleName("Parcourir");
+    SpeedButton1->setAccessibleName(Text(FolderButtonName));
 
     // A file dropped anywhere is checked; the fields take only text.
     setAcceptDrops(true);
@@ -57,14 +57,19 @@ void TForm1::MakeHandOver()
 
 void TForm1::OpenFile(const QByteArray& path)
 {
-    NativePath = path;
+    HandedOver = path;
     Edit1->setText(QFile::decodeName(path));
-    Apply(Check.FileChosen(Edit1->text().toStdU16String()));
+    Driver.FileChosen(Edit1->text().toStdU16String());
+}
+
+void TForm1::OpenFile(const std::string& path)
+{
+    OpenFile(QByteArray::fromStdString(path));
 }
 
 void TForm1::Edit1Enter()
 {
-    Apply(Check.FileChosen(Edit1->text().toStdU16String()));
+    Driver.FileChosen(Edit1->text().toStdU16String());
 }
 
 bool TForm1::TakeDrop(QDropEvent* event)
@@ -72,22 +77,7 @@ bool TForm1::TakeDrop(QDropEvent* event)
     if (!OffersFiles(event->mimeData()))
         return false;
     event->acceptProposedAction();
-    const TDrop drop = ReadDrop(event->mimeData()->data("text/uri-list").toStdString());
-    if (drop.Refusal) {
-        TActions refuse;
-        refuse.Message = drop.Refusal;
-        Apply(refuse);
-        return true;
-    }
-    const QByteArray path = QByteArray::fromStdString(drop.Path);
-    if (drop.ChecksumFile) {
-        QFile list(QFile::decodeName(path));
-        if (list.size() <= qint64(LargestChecksumFile) && list.open(QIODevice::ReadOnly)) {
-            Edit3->setText(QString::fromUtf8(list.readAll()));
-            return true;
-        }
-    }
-    OpenFile(path);
+    Driver.Dropped(ReadDrop(event->mimeData()->data("text/uri-list").toStdString()));
     return true;
 }
 

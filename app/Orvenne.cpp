@@ -3,6 +3,7 @@
 #include "Orvenne.h"
 
 #include "BuildSettings.h"
+#include "Controls.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ public:
 private:
     static void ShowError(const QString& text)
     {
-        QMessageBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, Text(ApplicationTitle), text, QMessageBox::Ok);
         box.exec();
     }
 };
@@ -154,7 +155,7 @@ int OrvenneMain(int argc, char** argv)
     }
 
     application.setApplicationName(OrvenneProgram);
-    application.setApplicationDisplayName(ApplicationTitle);
+    application.setApplicationDisplayName(Text(ApplicationTitle));
     application.setDesktopFileName(OrvenneAppId);
     LoadResources();
     application.setWindowIcon(QIcon(":/orvenne/icons/orvenne-48.png"));

@@ -4,7 +4,6 @@
 #include "Controls.h"
 
 #include "form_table.h"
-#include "job.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -76,11 +75,6 @@ QPixmap Picture(const QString& name)
     return QPixmap::fromImage(image);
 }
 
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
 QString Name(std::string_view name)
 {
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
@@ -134,7 +128,7 @@ TForm1::TForm1()
     Form1 = this;
     LoadResources();
     setObjectName("Form1");
-    setWindowTitle(ApplicationTitle);
+    setWindowTitle(Text(ApplicationTitle));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
@@ -174,6 +168,9 @@ void TForm1::CreateControls()
     GroupBox2 = Make<QGroupBox>(FormControl("GroupBox2"), Panel1);
     Image3 = Make<TImage>(FormControl("Image3"), GroupBox2);
     Edit3 = Make<QLineEdit>(FormControl("Edit3"), GroupBox2);
+    // A whole checksum list fits, and one character more tells a longer
+    // one apart: nothing is cut silently.
+    Edit3->setMaxLength(int(LargestReference) + 1);
     Button3 = Make<QPushButton>(FormControl("Button3"), GroupBox2);
 
     GroupBox3 = Make<QGroupBox>(FormControl("GroupBox3"), Panel1);
@@ -218,15 +215,14 @@ void TForm1::CreateControls()
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &TForm1::Button1Click);
 
     ProgressTimer = new QTimer(this);
-    ProgressTimer->setInterval(250);
-    connect(ProgressTimer, &QTimer::timeout, this, &TForm1::ShowProgress);
+    ProgressTimer->setInterval(TDriver::TickMilliseconds);
+    connect(ProgressTimer, &QTimer::timeout, this, [this] { Driver.Tick(); });
 
     MakeHandOver();
 }
 
 TForm1::~TForm1()
 {
-    StopRead();
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -243,66 +239,54 @@ void TForm1::FormCreate()
     SetClientHeight(FoldedClientHeight);
 }
 
-void TForm1::ShowMessage(const QString& text, bool warning)
+void TForm1::SetResult(std::u16string_view text)
 {
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon, ApplicationTitle, text,
-                    QMessageBox::Ok, this);
+    Edit2->setText(Text(text));
+}
+
+void TForm1::SetReference(std::u16string_view text)
+{
+    Edit3->setText(Text(text));
+}
+
+void TForm1::ShowMessage(const TMessage& message)
+{
+    QMessageBox box(message.Warning ? QMessageBox::Warning : QMessageBox::NoIcon, Text(ApplicationTitle),
+                    Text(message.Text), QMessageBox::Ok, this);
     box.exec();
 }
 
-void TForm1::Apply(const TActions& actions)
+void TForm1::PostReadEnded(unsigned serial)
 {
-    if (actions.StopRead)
-        StopRead();
-    if (actions.Read)
-        StartRead(Text(*actions.Read));
-    if (actions.Result)
-        Edit2->setText(Text(*actions.Result));
-    if (actions.Reference)
-        Edit3->setText(Text(*actions.Reference));
-    if (actions.Message)
-        ShowMessage(Text(actions.Message->Text), actions.Message->Warning);
+    // Queued to this window's thread; dropped if the window is gone by then.
+    QMetaObject::invokeMethod(this, [this, serial] { Driver.ReadEnded(serial); }, Qt::QueuedConnection);
 }
 
-void TForm1::StartRead(const QString& path)
+void TForm1::StartTick()
 {
-    StopRead();
-    // Runs on the reading thread: the answer is handed to this one.
-    auto finished = [this](unsigned serial) {
-        QMetaObject::invokeMethod(this, [this, serial] { ReadFinished(serial); }, Qt::QueuedConnection);
-    };
-    // The name as the file system gave it, where the field still shows it:
-    // a name that is not UTF-8 does not survive a trip through text.
-    const QByteArray native = QFile::decodeName(NativePath) == path ? NativePath : QFile::encodeName(path);
-    Reader.Start(native.toStdString(), finished);
-    // Still usable while busy: the pointer says so.
-    QApplication::setOverrideCursor(Qt::BusyCursor);
     ProgressTimer->start();
 }
 
-void TForm1::StopRead()
+void TForm1::StopTick()
 {
-    if (!Reader.Running())
-        return;
-    Reader.Stop();
     ProgressTimer->stop();
-    QApplication::restoreOverrideCursor();
 }
 
-void TForm1::ReadFinished(unsigned serial)
+void TForm1::SetBusy(bool busy)
 {
-    const auto read = Reader.Take(serial);
-    if (!read)
-        return; // a read stopped since
-    ProgressTimer->stop();
-    QApplication::restoreOverrideCursor();
-    Apply(Check.ReadFinished(read->Fingerprint, read->UnfinishedDownload));
+    // Still usable while busy: the pointer says so.
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
-void TForm1::ShowProgress()
+std::string TForm1::NativePath(std::u16string_view path)
 {
-    if (Reader.Running())
-        Edit2->setText(Text(Reader.ProgressText()));
+    // The name as the file system gave it, where the field still shows it:
+    // a name that is not UTF-8 does not survive a trip through text.
+    const QString shown = Text(path);
+    return (QFile::decodeName(HandedOver) == shown ? HandedOver : QFile::encodeName(shown)).toStdString();
 }
 
 void TForm1::Button1Click()
@@ -314,24 +298,24 @@ void TForm1::Button1Click()
 
 void TForm1::Button3Click()
 {
-    Apply(Check.VerifyPressed(Edit1->text().toStdU16String()));
+    Driver.VerifyPressed(Edit1->text().toStdU16String());
 }
 
 void TForm1::Edit3Change()
 {
     // Writing the reference back raises this handler once more, which then
     // finds nothing to change.
-    Apply(Check.ReferenceChanged(Edit3->text().toStdU16String()));
+    Driver.ReferenceChanged(Edit3->text().toStdU16String());
 }
 
 void TForm1::Edit1Edit()
 {
-    Apply(Check.FileFieldEdited(Edit1->text().toStdU16String()));
+    Driver.FileFieldEdited(Edit1->text().toStdU16String());
 }
 
 void TForm1::CancelRead()
 {
-    Apply(Check.Cancel());
+    Driver.Cancel();
 }
 
 // The fields and buttons leave Escape to the window.

@@ -2,8 +2,8 @@
 // donation panel that stays folded away until asked for.
 #pragma once
 
-#include "check.h"
-#include "job.h"
+#include "driver.h"
+#include "form_table.h"
 
 #include <QWidget>
 
@@ -25,17 +25,10 @@ class TLinkLabel;
 class TOpenDialog;
 class QTimer;
 
-// The application title: the window's caption and every message box's.
-inline constexpr char ApplicationTitle[] = "Orvenne";
-
-inline constexpr int ClientWidth = 465;
-inline constexpr int FoldedClientHeight = 189;
-inline constexpr int UnfoldedClientHeight = 243;
-
 // The controls keep the names the window was first designed with (Edit1,
 // Button3, Image4, ...): every document about Orvenne, the Windows window
 // included, speaks of them by those names. What each one is:
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private TWindow {
     Q_OBJECT
 public:
     TForm1();
@@ -84,7 +77,7 @@ public:
     void CancelRead();
 
     // A file is being read.
-    bool Reading() const { return Check.Reading(); }
+    bool Reading() const { return Driver.Reading(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -96,22 +89,24 @@ protected:
 private:
     void CreateControls();
     void SetClientHeight(int height);
-    void ShowMessage(const QString& text, bool warning = false);
-
-    void Apply(const TActions& actions);
-    void StartRead(const QString& path);
-    void StopRead();
-    void ReadFinished(unsigned serial);
-    void ShowProgress();
     // Drops, keys and names for screen readers: how a file is handed over.
     void MakeHandOver();
     bool TakeDrop(QDropEvent* event);
 
-    // The check's rules, and the read they asked for.
-    TCheck Check;
-    TReader Reader;
-    QByteArray NativePath; // the last file handed over, byte for byte
+    // What the driver asks of the window.
+    void SetResult(std::u16string_view text) override;
+    void SetReference(std::u16string_view text) override;
+    void OpenFile(const std::string& path) override;
+    void ShowMessage(const TMessage& message) override;
+    void PostReadEnded(unsigned serial) override;
+    void StartTick() override;
+    void StopTick() override;
+    void SetBusy(bool busy) override;
+    std::string NativePath(std::u16string_view path) override;
+
+    QByteArray HandedOver; // the last file handed over, byte for byte
     QTimer* ProgressTimer;
+    TDriver Driver{*this}; // last: it goes first, stopping any read
 };
 
 // The one main window, set as soon as its construction begins.

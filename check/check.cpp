@@ -1,6 +1,8 @@
 #include "check.h"
 
 #include <algorithm>
+#include <iterator>
+#include <ostream>
 
 namespace {
 
@@ -21,37 +23,46 @@ std::u16string Quoted(std::u16string_view text)
     return u"«\u00a0" + std::u16string(text) + u"\u00a0»";
 }
 
-const char16_t* ShaName(std::size_t digits)
-{
-    switch (digits) {
-    case 40:
-        return u"SHA-1";
-    case 64:
-        return u"SHA-256";
-    case 128:
-        return u"SHA-512";
-    }
-    return nullptr;
-}
-
 const std::u16string PasteTheRightOne = u"\nCollez l'empreinte MD5 donnée par l'auteur pour ce fichier.";
+
+const std::u16string UnfinishedHint = u"\nLe téléchargement n'est peut-être pas terminé : attendez qu'il finisse, ou "
+                                      u"téléchargez le fichier à nouveau.";
 
 } // namespace
 
-TMessage Verdict(std::u16string_view reference, std::u16string_view referenceName,
-                 const std::vector<TEntry>& unpickedList, std::u16string_view result,
-                 std::u16string_view chosenName, bool unfinishedDownload)
+std::ostream& operator<<(std::ostream& out, TAnswer answer)
 {
-    if (!unpickedList.empty())
+    static constexpr const char* Names[] = {"Match",    "Modified", "NotMd5",     "WrongLength", "NotHex",
+                                            "NoLineForFile", "Disagree", "OtherFile", "TooLong", "Unreadable",
+                                            "NeedFile", "NeedReference", "Refused"};
+    static_assert(std::size(Names) == std::size_t(TAnswer::Refused) + 1);
+    return out << Names[std::size_t(answer)];
+}
+
+TMessage Verdict(const TReference& reference, std::u16string_view result, std::u16string_view chosenName,
+                 bool unfinishedDownload)
+{
+    if (reference.TooLong)
+        return {TAnswer::TooLong,
+                u"Le texte collé est trop long pour une liste d'empreintes : plus de " + Number(LargestReference) +
+                    u" caractères." + PasteTheRightOne,
+                true};
+    if (reference.Status == TPick::NoLine)
         return {TAnswer::NoLineForFile,
                 u"Le texte collé donne plusieurs empreintes, et aucune pour le fichier " + Quoted(chosenName) +
                     u"." + PasteTheRightOne,
                 true};
-    if (reference.empty())
+    if (reference.Status == TPick::Disagree)
+        return {TAnswer::Disagree,
+                u"Le texte collé donne pour le fichier " + Quoted(chosenName) +
+                    u" des empreintes MD5 différentes : une seule peut être la bonne." + PasteTheRightOne,
+                true};
+    const std::u16string& text = reference.Text;
+    if (text.empty())
         return {TAnswer::NeedReference, u"Collez d'abord l'empreinte MD5 donnée par l'auteur", false};
 
     std::u16string strangers;
-    for (char16_t c : reference)
+    for (char16_t c : text)
         if (!IsHexDigit(c) && strangers.find(c) == std::u16string::npos && strangers.size() < 3)
             strangers += c;
     if (!strangers.empty()) {
@@ -64,30 +75,36 @@ TMessage Verdict(std::u16string_view reference, std::u16string_view referenceNam
                 true};
     }
 
-    if (reference.size() == 32) {
-        if (SameIgnoringCase(reference, result))
+    TEntry line = reference.Line;
+    line.Hash = text;
+    const TDigestKind kind = KindOf(line);
+    if (kind == TDigestKind::Md5 && text.size() == 32) {
+        if (SameIgnoringCase(text, result))
             return {TAnswer::Match, u"Vous pouvez installer le logiciel", false};
-        const std::u16string_view named = BaseName(referenceName);
-        if (!named.empty() && !SameIgnoringCase(named, chosenName))
+        if (!line.Name.empty() && NameMatch(line.Name, chosenName) == TNameMatch::No)
             return {TAnswer::OtherFile,
-                    u"Cette empreinte est celle du fichier " + Quoted(named) + u", et non de " +
+                    u"Cette empreinte est celle du fichier " + Quoted(BaseName(line.Name)) + u", et non de " +
                         Quoted(chosenName) + u"." + PasteTheRightOne,
                     true};
-        std::u16string text = u"Attention ce logiciel à été modifié";
-        if (unfinishedDownload)
-            text += u"\nLe téléchargement n'est peut-être pas terminé : attendez qu'il finisse, ou "
-                    u"téléchargez le fichier à nouveau.";
-        return {TAnswer::Modified, text, true};
+        return {TAnswer::Modified,
+                std::u16string(u"Attention ce logiciel à été modifié") + (unfinishedDownload ? UnfinishedHint : u""),
+                true};
     }
-    if (const char16_t* sha = ShaName(reference.size()))
+    if (kind == TDigestKind::Other || (line.Kind != TDigestKind::Untold && kind != TDigestKind::Md5))
         return {TAnswer::NotMd5,
-                u"Ce n'est pas une empreinte MD5 : ses " + Number(reference.size()) +
-                    u" chiffres sont ceux d'une empreinte " + sha + u", qu'Orvenne ne calcule pas." +
+                u"Ce n'est pas une empreinte MD5 : elle est donnée comme empreinte " +
+                    (kind == TDigestKind::Other ? line.Tag : KindName(kind)) + u", qu'Orvenne ne calcule pas." +
+                    PasteTheRightOne,
+                true};
+    if (kind != TDigestKind::Md5 && kind != TDigestKind::Untold)
+        return {TAnswer::NotMd5,
+                u"Ce n'est pas une empreinte MD5 : ses " + Number(text.size()) +
+                    u" chiffres sont ceux d'une empreinte " + KindName(kind) + u", qu'Orvenne ne calcule pas." +
                     PasteTheRightOne,
                 true};
     return {TAnswer::WrongLength,
-            u"Une empreinte MD5 compte 32 chiffres hexadécimaux ; celle-ci en compte " +
-                Number(reference.size()) + u".\nVérifiez qu'elle a été copiée en entier.",
+            u"Une empreinte MD5 compte 32 chiffres hexadécimaux ; celle-ci en compte " + Number(text.size()) +
+                u".\nVérifiez qu'elle a été copiée en entier.",
             true};
 }
 
@@ -106,6 +123,9 @@ TMessage UnreadableMessage(TFileFailure failure)
         break;
     case TFileFailure::AccessDenied:
         reason = u"Accès refusé.";
+        break;
+    case TFileFailure::Changing:
+        reason = u"Il change pendant qu'on le lit : attendez que son téléchargement ou sa copie soit fini.";
         break;
     case TFileFailure::None:
     case TFileFailure::ReadFault:
@@ -126,22 +146,36 @@ TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
     Fingerprint.clear();
     Unfinished = false;
     VerdictWanted = verdictWanted;
-    // A list pasted before the file was known: its line for this file.
-    if (!List.empty()) {
-        if (const auto entry = PickEntry(List, BaseName(path))) {
-            List.clear();
-            PickedHash = entry->Hash;
-            ReferenceName = entry->Name;
-            Reference = entry->Hash;
-            actions.Reference = entry->Hash;
-        }
-    }
+    Rechecking = false;
+    PickLine(actions);
     return actions;
+}
+
+void TCheck::PickLine(TActions& actions)
+{
+    if (List.empty())
+        return;
+    const TPick pick = PickEntry(List, BaseName(Path));
+    const std::u16string& field = Shown ? *Shown : Given;
+    if (pick.Status == TPick::Picked) {
+        Reference = {pick.Entry.Hash, pick.Entry, TPick::Picked, false};
+        if (pick.Entry.Hash != field) {
+            Shown = pick.Entry.Hash;
+            actions.Reference = pick.Entry.Hash;
+        }
+        return;
+    }
+    // No line for this file: the list stays whole, and shows again.
+    Reference = {{}, {}, pick.Status, false};
+    if (Shown) {
+        Shown.reset();
+        actions.Reference = Given;
+    }
 }
 
 TMessage TCheck::VerdictNow() const
 {
-    return Verdict(Reference, ReferenceName, List, Fingerprint, BaseName(Path), Unfinished);
+    return Verdict(Reference, Fingerprint, BaseName(Path), Unfinished);
 }
 
 TActions TCheck::FileChosen(std::u16string_view path)
@@ -162,6 +196,7 @@ TActions TCheck::FileFieldEdited(std::u16string_view text)
     Path.clear();
     Fingerprint.clear();
     VerdictWanted = false;
+    Rechecking = false;
     return actions;
 }
 
@@ -178,65 +213,74 @@ TActions TCheck::VerifyPressed(std::u16string_view fileField)
     }
     if (Phase != TPhase::Read || fileField != Path)
         return StartRead(fileField, true);
-    actions.Message = VerdictNow();
+    // The file read may have been replaced or rewritten since: the
+    // verdict is only ever about the bytes there now. Looking costs
+    // nothing when it has not changed.
+    actions.Read = Path;
+    actions.Unless = Stamp;
+    Phase = TPhase::Reading;
+    VerdictWanted = true;
+    Rechecking = true;
     return actions;
 }
 
 TActions TCheck::ReferenceChanged(std::u16string_view text)
 {
     TActions actions;
-    const std::vector<TEntry> entries = ReadEntries(text);
-    if (entries.empty()) {
-        const std::u16string shown = RemoveBlanks(text);
-        // Writing back a picked fingerprint comes here again: its name stays.
-        if (shown != PickedHash) {
-            PickedHash.clear();
-            ReferenceName.clear();
-        }
-        List.clear();
-        Reference = shown;
-        if (shown != text)
-            actions.Reference = shown;
+    // The line Orvenne put in the field for the list: the list stays.
+    if (Shown && text == *Shown)
+        return actions;
+    Shown.reset();
+    Given = text;
+    List.clear();
+    if (text.size() > LargestReference) {
+        Reference = {{}, {}, TPick::Picked, true};
         return actions;
     }
-    if (const auto entry = PickEntry(entries, BaseName(Path))) {
-        List.clear();
-        PickedHash = entry->Hash;
-        ReferenceName = entry->Name;
-        Reference = entry->Hash;
-        if (entry->Hash != text)
-            actions.Reference = entry->Hash;
+    List = ReadEntries(text);
+    if (List.empty()) {
+        const std::u16string kept = RemoveBlanks(text);
+        Reference = {kept, {}, TPick::Picked, false};
+        // Writing it back comes here again, and finds nothing to change.
+        if (kept != text)
+            actions.Reference = kept;
         return actions;
     }
-    // Several fingerprints and no file to choose by yet: the list stays as
-    // pasted until one is chosen.
-    List = entries;
-    PickedHash.clear();
-    ReferenceName.clear();
-    Reference = text;
+    PickLine(actions);
     return actions;
 }
 
-TActions TCheck::ReadFinished(const TFileFingerprint& read, bool unfinishedDownload)
+TActions TCheck::ReadFinished(const TReadOutcome& read)
 {
     TActions actions;
     if (Phase != TPhase::Reading)
         return actions;
     const bool verdictWanted = VerdictWanted;
     VerdictWanted = false;
-    if (!read.Ok()) {
+    const bool unchanged = Rechecking && read.Unchanged;
+    Rechecking = false;
+    if (unchanged) {
+        Phase = TPhase::Read;
+        actions.Result = Fingerprint;
+        actions.Message = VerdictNow();
+        return actions;
+    }
+    const TFileFingerprint& fingerprint = read.Fingerprint;
+    if (!fingerprint.Ok()) {
         Phase = TPhase::Idle;
+        Fingerprint.clear();
         actions.Result = u"";
-        if (read.Failure != TFileFailure::Cancelled)
-            actions.Message = UnreadableMessage(read.Failure);
+        if (fingerprint.Failure != TFileFailure::Cancelled)
+            actions.Message = UnreadableMessage(fingerprint.Failure);
         return actions;
     }
     Phase = TPhase::Read;
-    const std::string text = FingerprintText(read.Fingerprint);
+    const std::string text = FingerprintText(fingerprint.Fingerprint);
     Fingerprint.assign(text.begin(), text.end());
-    Unfinished = unfinishedDownload;
+    Stamp = fingerprint.Stamp;
+    Unfinished = read.UnfinishedDownload;
     actions.Result = Fingerprint;
-    if (verdictWanted || !Reference.empty())
+    if (verdictWanted || !Given.empty())
         actions.Message = VerdictNow();
     return actions;
 }
@@ -249,6 +293,8 @@ TActions TCheck::Cancel()
     actions.StopRead = true;
     actions.Result = u"";
     Phase = TPhase::Idle;
+    Fingerprint.clear();
     VerdictWanted = false;
+    Rechecking = false;
     return actions;
 }

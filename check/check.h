@@ -1,12 +1,13 @@
 // The check's rules, whatever window shows them: which file is being read,
 // what the reference field holds, and the one answer a check gives. The
-// window forwards its events here and carries out the actions it is given;
-// it decides nothing itself.
+// driver forwards the window's events here and carries out the actions it
+// is given; nothing here knows a window.
 #pragma once
 
 #include "fingerprint.h"
 #include "reference.h"
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,17 +15,22 @@
 
 enum class TAnswer {
     Match,         // "Vous pouvez installer le logiciel"
-    Modified,      // 32 digits that differ from the file's
-    NotMd5,        // a SHA-1, SHA-256 or SHA-512 fingerprint
+    Modified,      // an MD5 fingerprint for this file that differs from the file's
+    NotMd5,        // a SHA-1, SHA-256, SHA-512 or another kind's fingerprint
     WrongLength,   // hexadecimal, but not 32 digits
     NotHex,        // characters that are no hexadecimal digits
     NoLineForFile, // several fingerprints, none given for the chosen file
+    Disagree,      // lines for the chosen file that give different fingerprints
     OtherFile,     // a line given for another file, whose fingerprint differs
+    TooLong,       // more text than any list of fingerprints
     Unreadable,    // the file could not be read
     NeedFile,      // nothing to fingerprint yet
     NeedReference, // nothing to compare with yet
-    Refused,       // a drop of several files, or of a remote address
+    Refused,       // a drop of several files, of a remote address, of no list
 };
+
+// For test failures and traces: the answer's name.
+std::ostream& operator<<(std::ostream& out, TAnswer answer);
 
 struct TMessage {
     TAnswer Answer;
@@ -32,22 +38,42 @@ struct TMessage {
     bool Warning; // shown with the warning icon
 };
 
-// What the window does after an event, in this order: stop or start a read,
+// What the driver does after an event, in this order: stop or start a read,
 // set the result field, set the reference field, show the message.
 struct TActions {
     bool StopRead = false;
     std::optional<std::u16string> Read; // start reading this path (after stopping any read)
+    std::optional<TFileStamp> Unless;   // with Read: not if the file still has this stamp
     std::optional<std::u16string> Result;
     std::optional<std::u16string> Reference;
     std::optional<TMessage> Message;
 };
 
+// How a read ended, as the reader hands it over.
+struct TReadOutcome {
+    TFileFingerprint Fingerprint;
+    bool UnfinishedDownload = false; // empty, partial, or a partial one beside it
+    bool Unchanged = false;          // the file still had the stamp given: not read again
+};
+
+// The most text the reference takes: a list of fingerprints longer than
+// this is none that people publish.
+inline constexpr std::size_t LargestReference = 1 << 20;
+
+// What the reference gave for the chosen file.
+struct TReference {
+    std::u16string Text;  // the fingerprint as compared
+    TEntry Line;          // the line it came from (name and kind), if any
+    TPick::TStatus Status = TPick::Picked;
+    bool TooLong = false;
+};
+
 // The verdict on a reference for a file whose fingerprint is `result` (32
-// lowercase digits). A match is only ever 32 hexadecimal digits equal to
-// the result, letter case aside; everything else is "modified" or a reason.
-TMessage Verdict(std::u16string_view reference, std::u16string_view referenceName,
-                 const std::vector<TEntry>& unpickedList, std::u16string_view result,
-                 std::u16string_view chosenName, bool unfinishedDownload);
+// lowercase digits). A match is only ever 32 hexadecimal digits of an MD5
+// fingerprint equal to the result, letter case aside; everything else is
+// "modified" or a reason.
+TMessage Verdict(const TReference& reference, std::u16string_view result, std::u16string_view chosenName,
+                 bool unfinishedDownload);
 
 TMessage UnreadableMessage(TFileFailure failure);
 
@@ -65,9 +91,8 @@ public:
     TActions VerifyPressed(std::u16string_view fileField);
     // Every change of the reference field, the program's own included.
     TActions ReferenceChanged(std::u16string_view text);
-    // The read started last has ended. `unfinishedDownload`: the file is
-    // empty or a partial download of it lies beside it.
-    TActions ReadFinished(const TFileFingerprint& read, bool unfinishedDownload);
+    // The read started last has ended.
+    TActions ReadFinished(const TReadOutcome& read);
     // Escape: stops the read under way, with no verdict.
     TActions Cancel();
 
@@ -77,16 +102,22 @@ private:
     enum class TPhase { Idle, Reading, Read };
 
     TActions StartRead(std::u16string_view path, bool verdictWanted);
+    // The list's line for the file now chosen, shown in the field.
+    void PickLine(TActions& actions);
     TMessage VerdictNow() const;
 
     TPhase Phase = TPhase::Idle;
     std::u16string Path;          // the file read, or being read
     std::u16string Fingerprint;   // its text, once read
+    TFileStamp Stamp;             // the file as it stood when read
     bool Unfinished = false;      // its download may not be finished
     bool VerdictWanted = false;   // "Verifier" was pressed during the read
+    bool Rechecking = false;      // the read only looks whether the file changed
 
-    std::u16string Reference;     // the reference field's text
-    std::u16string PickedHash;    // the fingerprint taken from a checksum line
-    std::u16string ReferenceName; // the file that line named
-    std::vector<TEntry> List;     // the field holds a list with no line picked yet
+    // The reference field's text as the person gave it, and what it gives.
+    std::u16string Given;
+    std::vector<TEntry> List;     // its lines, when it is a checksum line or list
+    TReference Reference;
+    // What Orvenne wrote into the field in place of the list: the line picked.
+    std::optional<std::u16string> Shown;
 };

@@ -1,5 +1,10 @@
 #include "drop.h"
 
+#include "text.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -44,9 +49,9 @@ bool EndsWith(std::string_view text, std::string_view end)
     return true;
 }
 
-TMessage Refuse(const char16_t* text)
+TMessage Refuse(std::u16string text)
 {
-    return {TAnswer::Refused, text, true};
+    return {TAnswer::Refused, std::move(text), true};
 }
 
 // Exactly one file is checked at a time.
@@ -55,6 +60,11 @@ std::optional<TMessage> CountRefusal(std::size_t count)
     if (count == 1)
         return std::nullopt;
     return Refuse(count == 0 ? u"Ce qui a été déposé n'est pas un fichier." : u"Déposez un seul fichier à la fois.");
+}
+
+std::u16string BaseNameOf(const std::string& path)
+{
+    return NativePath(path).filename().u16string();
 }
 
 bool IsChecksumFile(std::string_view path)
@@ -111,4 +121,33 @@ TDrop ReadDrop(std::string_view uriList)
     drop.Path = Unescape(uri.substr(slash));
     drop.ChecksumFile = IsChecksumFile(drop.Path);
     return drop;
+}
+
+TListFile ReadListFile(const std::string& path)
+{
+    TListFile list;
+    const std::u16string name = u"«\u00a0" + BaseNameOf(path) + u"\u00a0»";
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(NativePath(path), error);
+    std::ifstream file(NativePath(path), std::ios::binary);
+    if (error || !file) {
+        list.Refusal = Refuse(u"Impossible de lire la liste d'empreintes " + name + u".");
+        return list;
+    }
+    // A list is small: a larger file is a download named like one.
+    if (size > LargestChecksumFile) {
+        list.Refusal = Refuse(name + u" est trop grand pour une liste d'empreintes : déposez le fichier "
+                                      u"téléchargé, ou une liste d'au plus 1 Mio.");
+        return list;
+    }
+    std::string bytes;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (bytes.size() > LargestChecksumFile || bytes.find('\0') != std::string::npos) {
+        list.Refusal = Refuse(name + u" n'est pas une liste d'empreintes : ce n'est pas du texte.");
+        return list;
+    }
+    list.Text = FromUtf8(bytes);
+    if (!list.Text.empty() && list.Text[0] == u'\ufeff')
+        list.Text.erase(0, 1);
+    return list;
 }

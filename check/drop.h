@@ -17,6 +17,14 @@ struct TDrop {
 // A checksum file small enough to be a list, not a download.
 inline constexpr std::uint64_t LargestChecksumFile = 1 << 20;
 
+// A checksum list read whole, as a reference: its text, or why it is none
+// (too large to be a list, not text, unreadable).
+struct TListFile {
+    std::u16string Text;
+    std::optional<TMessage> Refusal;
+};
+TListFile ReadListFile(const std::string& path);
+
 // Reads a text/uri-list: exactly one local file is taken; several files or
 // a remote address are refused with a French reason.
 TDrop ReadDrop(std::string_view uriList);

@@ -1,10 +1,12 @@
 #include "job.h"
+#include "text.h"
 
 #include <exception>
 #include <filesystem>
 
-TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way)
-    : Path(std::move(path)), Finished(std::move(finished)), Worker([this, way] { Run(way); })
+TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way,
+                                 std::optional<TFileStamp> unless)
+    : Path(std::move(path)), Finished(std::move(finished)), Unless(unless), Worker([this, way] { Run(way); })
 {
 }
 
@@ -24,13 +26,13 @@ std::u16string TFingerprintJob::ProgressText() const
     const std::uint64_t total = Total();
     if (total == 0)
         return u"Lecture en cours…";
-    const std::string percent = std::to_string(Done() * 100 / total);
+    const std::string percent = std::to_string(BytesRead() * 100 / total);
     return u"Lecture en cours : " + std::u16string(percent.begin(), percent.end()) + u" %";
 }
 
 void TFingerprintJob::Run(TReadWay way)
 {
-    const auto progress = [this](std::uint64_t done, std::uint64_t total) {
+    const TReadProgress progress = [this](std::uint64_t done, std::uint64_t total) {
         DoneBytes.store(done, std::memory_order_relaxed);
         TotalBytes.store(total, std::memory_order_relaxed);
         return !Cancelled.load(std::memory_order_relaxed);
@@ -38,52 +40,82 @@ void TFingerprintJob::Run(TReadWay way)
     // Nothing may leave a thread's function: a failure the reader did not
     // expect (memory, most likely) is a read that failed.
     try {
-        Outcome = FileFingerprint(Path, progress, way);
-        Unfinished = Outcome.Ok() && (Outcome.Length == 0 || PartialDownloadBeside(Path));
+        if (Unless && FileStampNow(Path) == Unless)
+            Outcome.Unchanged = true;
+        else
+            Read(way, progress);
     } catch (const std::exception&) {
-        Outcome = {TFileFailure::ReadFault, {}, 0};
-        Unfinished = false;
+        Outcome = {};
+        Outcome.Fingerprint.Failure = TFileFailure::ReadFault;
     }
     if (!Cancelled.load(std::memory_order_relaxed) && Finished)
         Finished();
 }
 
-void TReader::Start(std::string path, std::function<void(unsigned serial)> finished)
+// The fingerprint is of the bytes that the path names once the read is
+// over: a file rewritten during the read, or replaced by another (a rename
+// over it, a copy onto it), is read again.
+void TFingerprintJob::Read(TReadWay way, const TReadProgress& progress)
+{
+    constexpr int Tries = 3;
+    TFileFingerprint& read = Outcome.Fingerprint;
+    for (int i = 0; i < Tries; ++i) {
+        read = FileFingerprint(Path, progress, way);
+        if (!read.Ok() || FileStampNow(Path) == read.Stamp) {
+            Outcome.UnfinishedDownload =
+                read.Ok() && (read.Length == 0 || IsPartialDownload(Path) || PartialDownloadBeside(Path));
+            return;
+        }
+    }
+    read = {TFileFailure::Changing, {}, 0, {}};
+}
+
+void TReader::Start(std::string path, std::function<void(unsigned serial)> finished,
+                    std::optional<TFileStamp> unless)
 {
     Job.reset();
     const unsigned serial = ++Serial;
-    Job = std::make_unique<TFingerprintJob>(std::move(path), [finished = std::move(finished), serial] {
-        finished(serial);
-    });
+    Job = std::make_unique<TFingerprintJob>(
+        std::move(path), [finished = std::move(finished), serial] { finished(serial); }, TReadWay::Read, unless);
 }
 
-std::optional<TReader::TRead> TReader::Take(unsigned serial)
+std::optional<TReadOutcome> TReader::Take(unsigned serial)
 {
     if (!Job || serial != Serial)
         return std::nullopt;
-    TRead read{Job->Result(), Job->UnfinishedDownload()};
+    TReadOutcome read = Job->Result();
     Job.reset();
     return read;
 }
 
 namespace {
 
-// Paths are bytes on POSIX systems and UTF-8 on Windows.
-std::filesystem::path NativePath(const std::string& path)
-{
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-#else
-    return std::filesystem::path(path);
-#endif
-}
+// Firefox, Chromium, Safari, and several download managers.
+constexpr const char* PartialSuffixes[] = {".part", ".crdownload", ".download", ".partial"};
 
 } // namespace
 
+bool IsPartialDownload(std::string_view path)
+{
+    for (std::string_view suffix : PartialSuffixes) {
+        if (path.size() < suffix.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < suffix.size(); ++i) {
+            char c = path[path.size() - suffix.size() + i];
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+            same = same && c == suffix[i];
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
 bool PartialDownloadBeside(const std::string& path)
 {
-    // Firefox, Chromium, Safari, and several download managers.
-    for (const char* suffix : {".part", ".crdownload", ".download", ".partial"}) {
+    for (const char* suffix : PartialSuffixes) {
         std::error_code error;
         if (std::filesystem::exists(NativePath(path + suffix), error))
             return true;

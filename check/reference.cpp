@@ -84,6 +84,95 @@ std::u16string Unescape(std::u16string_view name)
     return plain;
 }
 
+std::u16string Upper(std::u16string_view text)
+{
+    std::u16string upper;
+    for (char16_t c : text)
+        upper += c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+    return upper;
+}
+
+// The kind a BSD tag names: md5sum --tag, sha256sum --tag, b2sum --tag
+// (BLAKE2b, or BLAKE2b-<bits> for a shorter one), shasum, openssl dgst.
+TDigestKind TaggedKind(std::u16string_view tag)
+{
+    std::u16string name;
+    for (char16_t c : Upper(tag))
+        if (c != u'-' && c != u'_' && c != u' ')
+            name += c;
+    if (name == u"MD5")
+        return TDigestKind::Md5;
+    if (name == u"SHA1")
+        return TDigestKind::Sha1;
+    if (name == u"SHA256" || name == u"SHA2256")
+        return TDigestKind::Sha256;
+    if (name == u"SHA512" || name == u"SHA2512")
+        return TDigestKind::Sha512;
+    if (name == u"BLAKE2B" || name == u"BLAKE2B512")
+        return TDigestKind::Blake2b;
+    return TDigestKind::Other;
+}
+
+// The kind a download page's label names, as a word within it ("MD5",
+// "Somme SHA-256", "sha1sum"); Untold when it names none.
+TDigestKind LabelledKind(std::u16string_view label)
+{
+    std::u16string name;
+    for (char16_t c : Upper(label))
+        if (c != u'-' && c != u'_')
+            name += c;
+    if (name.find(u"SHA512") != std::u16string::npos || name.find(u"SHA2512") != std::u16string::npos)
+        return TDigestKind::Sha512;
+    if (name.find(u"SHA256") != std::u16string::npos || name.find(u"SHA2256") != std::u16string::npos)
+        return TDigestKind::Sha256;
+    if (name.find(u"SHA1") != std::u16string::npos)
+        return TDigestKind::Sha1;
+    if (name.find(u"BLAKE2") != std::u16string::npos || name.find(u"B2SUM") != std::u16string::npos)
+        return TDigestKind::Blake2b;
+    if (name.find(u"MD5") != std::u16string::npos)
+        return TDigestKind::Md5;
+    return TDigestKind::Untold;
+}
+
+std::vector<std::u16string_view> Words(std::u16string_view line)
+{
+    std::vector<std::u16string_view> words;
+    while (!line.empty()) {
+        const auto space = line.find(u' ');
+        if (space != 0)
+            words.push_back(line.substr(0, space));
+        line.remove_prefix(space == std::u16string_view::npos ? line.size() : space + 1);
+    }
+    return words;
+}
+
+// One fingerprint written in groups of digits ("0CC1 75B9 ..."), or whole,
+// on one normal line. Groups are alike and shorter than a fingerprint, the
+// last perhaps shorter; whole halves alike make one fingerprint too. A
+// fingerprint, two spaces and a name (md5sum's line, whatever the name) is
+// no group: nor is a fingerprint followed by a shorter run of digits, a
+// file named "1" or "cafebabe".
+bool IsGroupedFingerprint(std::u16string_view line)
+{
+    if (line.empty() || line.find(u"  ") != std::u16string_view::npos)
+        return false;
+    const std::vector<std::u16string_view> words = Words(line);
+    std::size_t total = 0;
+    for (const auto word : words) {
+        if (!AllHex(word))
+            return false;
+        total += word.size();
+    }
+    const std::size_t group = words[0].size();
+    bool alike = true;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        alike = alike && (i + 1 == words.size() ? words[i].size() <= group : words[i].size() == group);
+    if (words.size() == 1)
+        return true;
+    const bool allSame = std::all_of(words.begin(), words.end(), [&](auto word) { return word.size() == group; });
+    return alike && (group < 32 || (allSame && IsDigestLength(total)));
+}
+
 // GNU: "<hash>  <name>" or "<hash> *<name>", perhaps after a backslash.
 std::optional<TEntry> GnuLine(std::u16string_view line)
 {
@@ -99,7 +188,7 @@ std::optional<TEntry> GnuLine(std::u16string_view line)
         name.remove_prefix(1);
     if (name.empty())
         return std::nullopt;
-    return TEntry{std::u16string(line.substr(0, space)), escaped ? Unescape(name) : std::u16string(name)};
+    return TEntry{std::u16string(line.substr(0, space)), escaped ? Unescape(name) : std::u16string(name), {}, {}};
 }
 
 // BSD and macOS: "MD5 (<name>) = <hash>".
@@ -120,7 +209,11 @@ std::optional<TEntry> BsdLine(std::u16string_view line)
     const std::u16string hash = Trim(std::u16string_view(rest).substr(1));
     if (!IsHashToken(hash))
         return std::nullopt;
-    return TEntry{hash, std::u16string(line.substr(open + 1, close - open - 1))};
+    TEntry entry{hash, std::u16string(line.substr(open + 1, close - open - 1)), {}, {}};
+    entry.Kind = TaggedKind(algorithm);
+    if (entry.Kind == TDigestKind::Other)
+        entry.Tag = algorithm;
+    return entry;
 }
 
 // A label and one fingerprint, as download pages show them: "MD5: <hash>",
@@ -134,16 +227,18 @@ std::optional<TEntry> LabelLine(std::u16string_view line)
     const bool hasLetter = std::any_of(label.begin(), label.end(), [](char16_t c) {
         return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c > 0x7f;
     });
-    const std::u16string hash = Trim(line.substr(separator + 1));
+    std::u16string hash = Trim(line.substr(separator + 1));
+    if (IsGroupedFingerprint(hash))
+        hash = RemoveBlanks(hash);
     if (!hasLetter || !IsHashToken(hash))
         return std::nullopt;
-    return TEntry{hash, {}};
+    return TEntry{hash, {}, LabelledKind(label), {}};
 }
 
 std::optional<TEntry> ReadLine(std::u16string_view line)
 {
     if (IsHashToken(line))
-        return TEntry{std::u16string(line), {}};
+        return TEntry{std::u16string(line), {}, {}, {}};
     if (auto entry = BsdLine(line))
         return entry;
     if (auto entry = GnuLine(line))
@@ -187,7 +282,7 @@ std::vector<TEntry> ReadEntries(std::u16string_view text)
     const std::vector<std::u16string> lines = NonEmptyLines(text);
     // A fingerprint broken into groups, or over lines, is one fingerprint;
     // several lines that each hold a whole one are a list.
-    if (AllHex(RemoveBlanks(text))) {
+    if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return IsGroupedFingerprint(line); })) {
         const bool list = lines.size() > 1 && std::all_of(lines.begin(), lines.end(), [](const auto& line) {
             return AllHex(line) && IsDigestLength(line.size());
         });
@@ -201,36 +296,164 @@ std::vector<TEntry> ReadEntries(std::u16string_view text)
     return entries;
 }
 
-std::optional<TEntry> PickEntry(const std::vector<TEntry>& entries, std::u16string_view chosenName)
+TDigestKind KindOf(const TEntry& entry)
 {
-    std::vector<TEntry> pool;
-    for (const auto& entry : entries)
-        if (entry.Hash.size() == 32)
-            pool.push_back(entry);
-    if (pool.empty())
-        pool = entries;
-    if (pool.size() == 1)
-        return pool[0];
-    if (chosenName.empty())
-        return std::nullopt;
-
-    // The exact name first; where no line has it, the name letter case aside
-    // (Windows' names, and lists written on Windows).
-    for (bool exact : {true, false}) {
-        std::vector<const TEntry*> named;
-        for (const auto& entry : pool) {
-            const std::u16string_view name = BaseName(entry.Name);
-            if (exact ? name == chosenName : SameIgnoringCase(name, chosenName))
-                named.push_back(&entry);
-        }
-        if (named.empty())
-            continue;
-        for (const TEntry* entry : named)
-            if (!SameIgnoringCase(entry->Hash, named[0]->Hash))
-                return std::nullopt;
-        return *named[0];
+    if (entry.Kind != TDigestKind::Untold)
+        return entry.Kind;
+    switch (entry.Hash.size()) {
+    case 32:
+        return TDigestKind::Md5;
+    case 40:
+        return TDigestKind::Sha1;
+    case 64:
+        return TDigestKind::Sha256;
+    case 128:
+        return TDigestKind::Sha512;
     }
-    return std::nullopt;
+    return TDigestKind::Untold;
+}
+
+std::u16string KindName(TDigestKind kind)
+{
+    switch (kind) {
+    case TDigestKind::Md5:
+        return u"MD5";
+    case TDigestKind::Sha1:
+        return u"SHA-1";
+    case TDigestKind::Sha256:
+        return u"SHA-256";
+    case TDigestKind::Sha512:
+        return u"SHA-512";
+    case TDigestKind::Blake2b:
+        return u"BLAKE2b";
+    case TDigestKind::Untold:
+    case TDigestKind::Other:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+// White space of any kind is one plain space, and none at either end: a
+// name copied from a page keeps its meaning when its blanks change.
+std::u16string FoldedName(std::u16string_view name)
+{
+    return NormalLine(name);
+}
+
+// "x (1).iso", "x(1).iso" and "x-1.iso" give "x.iso"; other names, nothing.
+std::optional<std::u16string> OriginalOfCopy(std::u16string_view name)
+{
+    const auto dot = name.rfind(u'.');
+    const std::u16string_view stem = name.substr(0, dot == std::u16string_view::npos || dot == 0 ? name.size() : dot);
+    const std::u16string_view extension = name.substr(stem.size());
+    std::size_t digits = 0;
+    if (!stem.empty() && stem.back() == u')') {
+        while (digits + 2 <= stem.size() && stem[stem.size() - 2 - digits] >= u'0' && stem[stem.size() - 2 - digits] <= u'9')
+            ++digits;
+        if (digits == 0 || digits + 2 > stem.size() || stem[stem.size() - 2 - digits] != u'(')
+            return std::nullopt;
+        std::u16string_view original = stem.substr(0, stem.size() - 2 - digits);
+        if (!original.empty() && original.back() == u' ')
+            original.remove_suffix(1);
+        if (original.empty())
+            return std::nullopt;
+        return std::u16string(original) + std::u16string(extension);
+    }
+    while (digits < stem.size() && stem[stem.size() - 1 - digits] >= u'0' && stem[stem.size() - 1 - digits] <= u'9')
+        ++digits;
+    if (digits == 0 || digits > 3 || digits + 2 > stem.size() || stem[stem.size() - 1 - digits] != u'-')
+        return std::nullopt;
+    return std::u16string(stem.substr(0, stem.size() - 1 - digits)) + std::u16string(extension);
+}
+
+// The order in which a stronger fingerprint is preferred.
+int Strength(TDigestKind kind)
+{
+    switch (kind) {
+    case TDigestKind::Sha512:
+    case TDigestKind::Blake2b:
+        return 4;
+    case TDigestKind::Sha256:
+        return 3;
+    case TDigestKind::Sha1:
+        return 2;
+    case TDigestKind::Md5:
+        return 1;
+    case TDigestKind::Untold:
+    case TDigestKind::Other:
+        break;
+    }
+    return 0;
+}
+
+// Of lines that all stand for one file: the MD5 ones, which Orvenne
+// computes, or else the strongest kind given, for its reason.
+TPick OneOf(const std::vector<const TEntry*>& lines)
+{
+    std::vector<const TEntry*> md5;
+    for (const TEntry* entry : lines)
+        if (KindOf(*entry) == TDigestKind::Md5)
+            md5.push_back(entry);
+    if (md5.empty()) {
+        const TEntry* strongest = lines[0];
+        for (const TEntry* entry : lines)
+            if (Strength(KindOf(*entry)) > Strength(KindOf(*strongest)))
+                strongest = entry;
+        return {TPick::Picked, *strongest};
+    }
+    for (const TEntry* entry : md5)
+        if (!SameIgnoringCase(entry->Hash, md5[0]->Hash))
+            return {TPick::Disagree, {}};
+    return {TPick::Picked, *md5[0]};
+}
+
+} // namespace
+
+TNameMatch NameMatch(std::u16string_view listed, std::u16string_view chosenName)
+{
+    const std::u16string name = FoldedName(BaseName(listed));
+    const std::u16string chosen = FoldedName(chosenName);
+    if (name.empty() || chosen.empty())
+        return TNameMatch::No;
+    if (name == chosen)
+        return TNameMatch::Exact;
+    if (SameIgnoringCase(name, chosen))
+        return TNameMatch::Folded;
+    if (const auto original = OriginalOfCopy(chosen); original && SameIgnoringCase(name, *original))
+        return TNameMatch::Copy;
+    return TNameMatch::No;
+}
+
+TPick PickEntry(const std::vector<TEntry>& entries, std::u16string_view chosenName)
+{
+    if (entries.empty())
+        return {TPick::NoLine, {}};
+    // The lines that name this file, the closest names first: the exact
+    // name, then letter case aside, then the name of the browser's copy.
+    if (!chosenName.empty()) {
+        for (TNameMatch level : {TNameMatch::Exact, TNameMatch::Folded, TNameMatch::Copy}) {
+            std::vector<const TEntry*> named;
+            for (const auto& entry : entries)
+                if (NameMatch(entry.Name, chosenName) == level)
+                    named.push_back(&entry);
+            if (!named.empty())
+                return OneOf(named);
+        }
+    }
+    // One line says what it says, whatever it names.
+    if (entries.size() == 1)
+        return {TPick::Picked, entries[0]};
+    // Lines that name files, none of them this one.
+    if (std::any_of(entries.begin(), entries.end(), [](const TEntry& entry) { return !entry.Name.empty(); }))
+        return {TPick::NoLine, {}};
+    // A download page's block names no file: it is all for this one.
+    std::vector<const TEntry*> all;
+    for (const auto& entry : entries)
+        all.push_back(&entry);
+    const TPick pick = OneOf(all);
+    return pick.Status == TPick::Disagree ? TPick{TPick::NoLine, {}} : pick;
 }
 
 std::u16string_view BaseName(std::u16string_view path)

@@ -11,14 +11,26 @@
 #include <string_view>
 #include <vector>
 
+// What kind of fingerprint a line gives. Untold: the line names no kind,
+// and its length tells it. Other: a kind its tag names that Orvenne does
+// not compute (MD4, XXH128, BLAKE2b-128, ...).
+enum class TDigestKind { Untold, Md5, Sha1, Sha256, Sha512, Blake2b, Other };
+
 // One fingerprint that a pasted text gives, with the file name it was given
-// for (empty when the line named none).
+// for (empty when the line named none) and the kind its tag or label said.
 struct TEntry {
     std::u16string Hash;
     std::u16string Name;
+    TDigestKind Kind = TDigestKind::Untold;
+    std::u16string Tag; // the tag as written, for an Other kind
 
     bool operator==(const TEntry&) const = default;
 };
+
+// The kind a fingerprint is of: its tag's, or else its length's.
+TDigestKind KindOf(const TEntry& entry);
+// How the kind is written for people: "MD5", "SHA-256", ...; empty when unknown.
+std::u16string KindName(TDigestKind kind);
 
 // Every white space and invisible character removed; letter case kept.
 std::u16string RemoveBlanks(std::u16string_view text);
@@ -28,10 +40,24 @@ std::u16string RemoveBlanks(std::u16string_view text);
 // that is none of these.
 std::vector<TEntry> ReadEntries(std::u16string_view text);
 
-// The entry that stands for the file called `chosenName`: the only MD5
-// fingerprint given, or else the one line that names that file. None when
-// no line does, or lines that name it disagree: never a guess.
-std::optional<TEntry> PickEntry(const std::vector<TEntry>& entries, std::u16string_view chosenName);
+// Which line of a list stands for the file called `chosenName` (empty:
+// none chosen yet). When lines name that file, only they count. Never a
+// guess: no line, or lines that disagree, pick nothing.
+struct TPick {
+    enum TStatus {
+        Picked,   // `Entry` stands for the file
+        NoLine,   // several fingerprints, none for this file (or no file yet)
+        Disagree, // lines for this file give different fingerprints
+    } Status;
+    TEntry Entry;
+};
+TPick PickEntry(const std::vector<TEntry>& entries, std::u16string_view chosenName);
+
+// A name in a list names the file called `chosenName`: the same name,
+// letter case aside and white space folded; or the name a browser gave a
+// second copy of it ("x (1).iso", "x(1).iso", "x-1.iso" for "x.iso").
+enum class TNameMatch { No, Exact, Folded, Copy };
+TNameMatch NameMatch(std::u16string_view listed, std::u16string_view chosenName);
 
 // The last component of a path.
 std::u16string_view BaseName(std::u16string_view path);

@@ -19,11 +19,22 @@ struct TControlSpec {
     std::string_view Picture; // resources/pictures/<name>.bmp; empty: none
 };
 
+// The application title: the window's caption and every message box's.
+inline constexpr std::u16string_view ApplicationTitle = u"Orvenne";
+// What a screen reader says for the folder button, which shows a picture.
+inline constexpr std::u16string_view FolderButtonName = u"Parcourir";
+
+// The window's client area, as laid out (unfolded) and as shown at start
+// (folded, the donation panel hidden): Panel1 fills it at either height.
+inline constexpr int ClientWidth = 465;
+inline constexpr int FoldedClientHeight = 189;
+inline constexpr int UnfoldedClientHeight = 243;
+
 // Panel1 fills the window's client area; the group boxes stack in it, 3
 // pixels in from each edge, the donation panel at the bottom. Label5's
 // caption is a build setting and stands apart.
 inline constexpr std::array<TControlSpec, 20> FormControls = {{
-    {"Panel1", TControlKind::Panel, "Form1", 0, 0, 465, 243, u"", u"", true, ""},
+    {"Panel1", TControlKind::Panel, "Form1", 0, 0, ClientWidth, UnfoldedClientHeight, u"", u"", true, ""},
     {"GroupBox1", TControlKind::GroupBox, "Panel1", 3, 3, 459, 86, u"Calcul MD5 de l'empreinte du fichier", u"", true, ""},
     {"Label1", TControlKind::Label, "GroupBox1", 49, 24, 37, 13, u"Fichier :", u"", true, ""},
     {"Label2", TControlKind::Label, "GroupBox1", 42, 56, 45, 13, u"Résultat :", u"", true, ""},
@@ -53,14 +64,21 @@ inline constexpr std::array<TControlSpec, 20> FormControls = {{
 inline constexpr std::array<std::string_view, 7> TabCycle = {"Edit1",   "SpeedButton1", "Edit2",  "Edit3",
                                                              "Button3", "Button2",      "Button1"};
 
+// A control's place in the table; the table's size for a name that is none.
+constexpr std::size_t FormControlIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < FormControls.size(); ++i)
+        if (FormControls[i].Name == name)
+            return i;
+    return FormControls.size();
+}
+
 // A number for each control, where a window system wants one (Win32's
 // control identifiers): its place in the table, from 100.
 constexpr int FormControlId(std::string_view name)
 {
-    for (std::size_t i = 0; i < FormControls.size(); ++i)
-        if (FormControls[i].Name == name)
-            return int(100 + i);
-    return -1;
+    const std::size_t index = FormControlIndex(name);
+    return index < FormControls.size() ? int(100 + index) : -1;
 }
 
 // The control of that name, found while compiling: a name that is none
@@ -72,3 +90,18 @@ consteval const TControlSpec& FormControl(std::string_view name)
             return spec;
     throw "no control of that name";
 }
+
+// A control's place in the table, found while compiling when written
+// as a name: `TFormIndex("Edit4")` does not compile.
+struct TFormIndex {
+    template <std::size_t N>
+    consteval TFormIndex(const char (&name)[N])
+        : Index(std::size_t(&FormControl(std::string_view(name, N - 1)) - FormControls.data()))
+    {
+    }
+    constexpr explicit TFormIndex(std::size_t index)
+        : Index(index)
+    {
+    }
+    std::size_t Index;
+};

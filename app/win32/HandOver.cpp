@@ -47,7 +47,7 @@ void TForm1::OpenFile(const std::wstring& path)
 
 void TForm1::Edit1Enter()
 {
-    Apply(Check.FileChosen(Text(Control("Edit1"))));
+    Driver.FileChosen(Text(Control("Edit1")));
 }
 
 void TForm1::Dropped(HDROP drop)
@@ -60,32 +60,7 @@ void TForm1::Dropped(HDROP drop)
         paths.push_back(Utf8(path));
     }
     DragFinish(drop);
-    const TDrop dropped = ReadDroppedPaths(paths);
-    if (dropped.Refusal) {
-        ShowMessage(dropped.Refusal->Text, dropped.Refusal->Warning);
-        return;
-    }
-    const std::wstring path = Wide(dropped.Path);
-    if (dropped.ChecksumFile) {
-        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        LARGE_INTEGER size{};
-        if (file != INVALID_HANDLE_VALUE && GetFileSizeEx(file, &size) &&
-            std::uint64_t(size.QuadPart) <= LargestChecksumFile) {
-            std::string bytes(std::size_t(size.QuadPart), '\0');
-            DWORD got = 0;
-            ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr);
-            CloseHandle(file);
-            bytes.resize(got);
-            // Its change runs the reference's rules; a name in another code
-            // page must not cost the fingerprints beside it.
-            SetWindowTextW(Control("Edit3"), Wide(bytes, false).c_str());
-            return;
-        }
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-    }
-    OpenFile(path);
+    Driver.Dropped(ReadDroppedPaths(paths));
 }
 
 // A field is named after the label before it, but the reference field has
@@ -100,7 +75,7 @@ void TForm1::Annotate()
                                 Wide(FormControl("GroupBox2").Caption).c_str());
     for (const TControlSpec& spec : FormControls)
         if (!spec.Hint.empty())
-            Annotations->SetHwndPropStr(Control(spec.Name), DWORD(OBJID_CLIENT), CHILDID_SELF,
+            Annotations->SetHwndPropStr(Control(spec), DWORD(OBJID_CLIENT), CHILDID_SELF,
                                         PROPID_ACC_DESCRIPTION, Wide(spec.Hint).c_str());
 }
 
@@ -108,7 +83,7 @@ void TForm1::ClearAnnotations()
 {
     if (!Annotations)
         return;
-    for (const auto& [name, control] : Controls)
+    for (const HWND control : Controls)
         Annotations->ClearHwndProps(control, DWORD(OBJID_CLIENT), CHILDID_SELF, Annotated, int(std::size(Annotated)));
     Annotations->Release();
     Annotations = nullptr;

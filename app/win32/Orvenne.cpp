@@ -23,7 +23,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // A window program has no console to answer on: the answer is a box.
     const TCommandLine line = ReadCommandLine(arguments, "Orvenne.exe", OrvenneVersion);
     if (line.What != TCommandLine::Run) {
-        MessageBoxW(nullptr, Wide(line.Text).c_str(), L"Orvenne",
+        MessageBoxW(nullptr, Wide(line.Text).c_str(), Wide(ApplicationTitle).c_str(),
                     MB_OK | (line.What == TCommandLine::Misuse ? MB_ICONWARNING : MB_ICONINFORMATION));
         return line.ExitStatus;
     }

@@ -8,6 +8,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -68,7 +69,7 @@ TForm1::TForm1(HINSTANCE instance)
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame{0, 0, Scaled(ClientWidth), Scaled(UnfoldedClientHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
-    Handle = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, ClassName, L"Orvenne", style, CW_USEDEFAULT,
+    Handle = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, ClassName, Wide(ApplicationTitle).c_str(), style, CW_USEDEFAULT,
                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                              instance, this);
     CreateControls();
@@ -78,7 +79,6 @@ TForm1::TForm1(HINSTANCE instance)
 
 TForm1::~TForm1()
 {
-    StopRead();
     for (const auto& [control, picture] : Pictures)
         DeleteObject(picture);
     if (Font)
@@ -140,7 +140,7 @@ void TForm1::CreateControls()
         case TControlKind::GlyphButton:
             windowClass = L"BUTTON";
             style |= BS_OWNERDRAW | WS_TABSTOP;
-            caption = L"Parcourir"; // not drawn; what a screen reader says
+            caption = Wide(FolderButtonName); // not drawn; what a screen reader says
             break;
         case TControlKind::Picture:
             style |= SS_OWNERDRAW; // no SS_NOTIFY: the pointer's moves reach the window
@@ -164,7 +164,7 @@ void TForm1::CreateControls()
             ReleaseDC(control, dc);
             SetWindowPos(control, nullptr, 0, 0, size.cx, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER);
         }
-        Controls[spec.Name] = control;
+        Controls[FormControlIndex(spec.Name)] = control;
         if (!spec.Picture.empty())
             Pictures[control] = HBITMAP(LoadImageW(Instance, Wide(spec.Picture).c_str(), IMAGE_BITMAP, 0, 0, 0));
         if (!spec.Hint.empty()) {
@@ -181,18 +181,22 @@ void TForm1::CreateControls()
     // The keyboard cycle follows the windows' order, and a screen reader
     // names a field after the label just before it: each label goes first.
     HWND after = HWND_TOP;
-    const auto next = [&](std::string_view name) {
-        SetWindowPos(Control(name), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = Control(name);
+    const auto next = [&](HWND control) {
+        SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control;
     };
     for (std::string_view name : TabCycle) {
         if (name == "Edit1")
-            next("Label1");
+            next(Control("Label1"));
         if (name == "Edit2")
-            next("Label2");
-        next(name);
+            next(Control("Label2"));
+        next(Controls[FormControlIndex(name)]);
     }
-    SendMessageW(Control("Edit3"), EM_SETLIMITTEXT, 0, 0);
+    // No length limit: a whole checksum list fits. A paste goes in whole.
+    for (HWND field : {Control("Edit1"), Control("Edit3")}) {
+        SendMessageW(field, EM_SETLIMITTEXT, 0, 0);
+        SetWindowSubclass(field, FieldProc, 0, DWORD_PTR(this));
+    }
 }
 
 void TForm1::FormCreate()
@@ -238,16 +242,16 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     // Our code reports failures as values; only the library's end up here,
     // shown in an error box while the program goes on.
     try {
-        return form->Handle_(message, wParam, lParam);
+        return form->HandleMessage(message, wParam, lParam);
     } catch (const std::exception& error) {
-        MessageBoxW(window, Wide(error.what(), false).c_str(), L"Orvenne", MB_OK | MB_ICONERROR);
+        MessageBoxW(window, Wide(error.what(), false).c_str(), Wide(ApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
     } catch (...) {
-        MessageBoxW(window, Wide(UnexpectedError).c_str(), L"Orvenne", MB_OK | MB_ICONERROR);
+        MessageBoxW(window, Wide(UnexpectedError).c_str(), Wide(ApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
     }
     return 0;
 }
 
-LRESULT TForm1::Handle_(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
@@ -298,7 +302,7 @@ LRESULT TForm1::Handle_(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         // While a file is read the window stays usable: the arrow with
         // the hourglass, not the hourglass alone.
-        if (Reader.Running() && LOWORD(lParam) == HTCLIENT) {
+        if (Busy && LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
             return TRUE;
         }
@@ -322,13 +326,12 @@ LRESULT TForm1::Handle_(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         if (wParam == ProgressTimer)
-            ShowProgress();
+            Driver.Tick();
         return 0;
     case ReadEnded:
-        ReadFinished(unsigned(wParam));
+        Driver.ReadEnded(unsigned(wParam));
         return 0;
     case WM_DESTROY:
-        StopRead();
         ClearAnnotations();
         PostQuitMessage(0);
         return 0;
@@ -373,7 +376,7 @@ void TForm1::Image3MouseMove()
     SetClientHeight(UnfoldedClientHeight);
     for (const TControlSpec& spec : FormControls)
         if (spec.Name == "GroupBox3" || spec.Parent == "GroupBox3")
-            ShowWindow(Control(spec.Name), SW_SHOWNA);
+            ShowWindow(Control(spec), SW_SHOWNA);
 }
 
 void TForm1::Image4MouseMove()
@@ -381,7 +384,7 @@ void TForm1::Image4MouseMove()
     SetClientHeight(FoldedClientHeight);
     for (const TControlSpec& spec : FormControls)
         if (spec.Name == "GroupBox3" || spec.Parent == "GroupBox3")
-            ShowWindow(Control(spec.Name), SW_HIDE);
+            ShowWindow(Control(spec), SW_HIDE);
 }
 
 // The shell hands each address to the program registered for its scheme.
@@ -413,22 +416,22 @@ void TForm1::Button1Click()
 
 void TForm1::Button3Click()
 {
-    Apply(Check.VerifyPressed(Text(Control("Edit1"))));
+    Driver.VerifyPressed(Text(Control("Edit1")));
 }
 
 void TForm1::Edit3Change()
 {
-    Apply(Check.ReferenceChanged(Text(Control("Edit3"))));
+    Driver.ReferenceChanged(Text(Control("Edit3")));
 }
 
 void TForm1::Edit1Edit()
 {
-    Apply(Check.FileFieldEdited(Text(Control("Edit1"))));
+    Driver.FileFieldEdited(Text(Control("Edit1")));
 }
 
 void TForm1::CancelRead()
 {
-    Apply(Check.Cancel());
+    Driver.Cancel();
 }
 
 std::u16string TForm1::Text(HWND control) const
@@ -438,7 +441,7 @@ std::u16string TForm1::Text(HWND control) const
     return std::u16string(text.begin(), text.end());
 }
 
-void TForm1::SetText(HWND control, const std::u16string& text)
+void TForm1::SetText(HWND control, std::u16string_view text)
 {
     if (Text(control) == text)
         return;
@@ -455,44 +458,82 @@ void TForm1::SetText(HWND control, const std::u16string& text)
     Writing = false;
 }
 
-void TForm1::Apply(const TActions& actions)
+// A single-line field keeps only the first line of a paste; the rules want
+// the whole of it (a checksum list, a download page's block), as typed in
+// place of the selection.
+void TForm1::PasteWhole(HWND field)
 {
-    if (actions.StopRead)
-        StopRead();
-    if (actions.Read)
-        StartRead(*actions.Read);
-    if (actions.Result)
-        SetText(Control("Edit2"), *actions.Result);
-    if (actions.Reference)
-        SetText(Control("Edit3"), *actions.Reference);
-    if (actions.Message)
-        ShowMessage(actions.Message->Text, actions.Message->Warning);
+    if (GetWindowLongPtrW(field, GWL_STYLE) & ES_READONLY || !OpenClipboard(Handle))
+        return;
+    std::wstring pasted;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            pasted = text;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    DWORD from = 0, to = 0;
+    SendMessageW(field, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+    std::wstring text = Wide(Text(field));
+    from = std::min<DWORD>(from, DWORD(text.size()));
+    to = std::clamp<DWORD>(to, from, DWORD(text.size()));
+    text.replace(from, to - from, pasted);
+    SetWindowTextW(field, text.c_str());
+    const auto caret = WPARAM(from + pasted.size());
+    SendMessageW(field, EM_SETSEL, caret, LPARAM(caret));
 }
 
-void TForm1::StartRead(const std::u16string& path)
+LRESULT CALLBACK TForm1::FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR form)
 {
-    StopRead();
-    const HWND window = Handle;
-    Reader.Start(Utf8(Wide(path)), [window](unsigned serial) { PostMessageW(window, ReadEnded, serial, 0); });
-    SetTimer(Handle, ProgressTimer, 250, nullptr);
-    ShowPointer();
+    if (message == WM_PASTE) {
+        reinterpret_cast<TForm1*>(form)->PasteWhole(field);
+        return 0;
+    }
+    return DefSubclassProc(field, message, wParam, lParam);
 }
 
-void TForm1::StopRead()
+void TForm1::SetResult(std::u16string_view text)
 {
-    Reader.Stop();
+    SetText(Control("Edit2"), text);
+}
+
+void TForm1::SetReference(std::u16string_view text)
+{
+    SetText(Control("Edit3"), text);
+}
+
+void TForm1::OpenFile(const std::string& path)
+{
+    OpenFile(Wide(path));
+}
+
+void TForm1::PostReadEnded(unsigned serial)
+{
+    // A window gone by then takes no message: the outcome goes with it.
+    PostMessageW(Handle, ReadEnded, serial, 0);
+}
+
+void TForm1::StartTick()
+{
+    SetTimer(Handle, ProgressTimer, TDriver::TickMilliseconds, nullptr);
+}
+
+void TForm1::StopTick()
+{
     KillTimer(Handle, ProgressTimer);
+}
+
+void TForm1::SetBusy(bool busy)
+{
+    Busy = busy;
     ShowPointer();
 }
 
-void TForm1::ReadFinished(unsigned serial)
+std::string TForm1::NativePath(std::u16string_view path)
 {
-    const auto read = Reader.Take(serial);
-    if (!read)
-        return; // a read stopped since
-    KillTimer(Handle, ProgressTimer);
-    ShowPointer();
-    Apply(Check.ReadFinished(read->Fingerprint, read->UnfinishedDownload));
+    return Utf8(Wide(path));
 }
 
 // The pointer changes when a read starts or ends, not at its next move.
@@ -506,13 +547,8 @@ void TForm1::ShowPointer() const
         SendMessageW(under, WM_SETCURSOR, WPARAM(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
-void TForm1::ShowProgress()
+void TForm1::ShowMessage(const TMessage& message)
 {
-    if (Reader.Running())
-        SetText(Control("Edit2"), Reader.ProgressText());
-}
-
-void TForm1::ShowMessage(const std::u16string& text, bool warning)
-{
-    MessageBoxW(Handle, Wide(text).c_str(), L"Orvenne", MB_OK | (warning ? MB_ICONWARNING : 0));
+    MessageBoxW(Handle, Wide(message.Text).c_str(), Wide(ApplicationTitle).c_str(),
+                MB_OK | (message.Warning ? MB_ICONWARNING : 0));
 }

@@ -3,9 +3,8 @@
 // the events are Windows' own.
 #pragma once
 
-#include "check.h"
+#include "driver.h"
 #include "form_table.h"
-#include "job.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -13,16 +12,12 @@
 
 struct IAccPropServices;
 
+#include <array>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
-inline constexpr int ClientWidth = 465;
-inline constexpr int FoldedClientHeight = 189;
-inline constexpr int UnfoldedClientHeight = 243;
-
-class TForm1 {
+class TForm1 : private TWindow {
 public:
     // Builds the window hidden, folded, every control in place.
     explicit TForm1(HINSTANCE instance);
@@ -38,8 +33,11 @@ public:
     void OpenFile(const std::wstring& path);
 
     HWND Handle = nullptr;
-    // Every control of the table, by its name (Edit1, Button3, ...).
-    HWND Control(std::string_view name) const { return Controls.at(name); }
+    // Every control of the table, by its name (Edit1, Button3, ...): a
+    // name that is none does not compile.
+    HWND Control(TFormIndex control) const { return Controls[control.Index]; }
+    // The same for a name that the table gives.
+    HWND Control(const TControlSpec& spec) const { return Controls[FormControlIndex(spec.Name)]; }
 
     void Button1Click();
     void Button2Click();
@@ -55,7 +53,10 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle_(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The fields take a paste whole, line breaks included.
+    static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+    void PasteWhole(HWND field);
 
     void CreateControls();
     int Scaled(int pixels) const { return MulDiv(pixels, Dpi, 96); }
@@ -67,26 +68,31 @@ private:
     void ClearAnnotations();
     void ShowPointer() const;
 
-    void Apply(const TActions& actions);
-    void StartRead(const std::u16string& path);
-    void StopRead();
-    void ReadFinished(unsigned serial);
-    void ShowProgress();
-    void ShowMessage(const std::u16string& text, bool warning);
-    void SetText(HWND control, const std::u16string& text);
+    void SetText(HWND control, std::u16string_view text);
     std::u16string Text(HWND control) const;
+
+    // What the driver asks of the window.
+    void SetResult(std::u16string_view text) override;
+    void SetReference(std::u16string_view text) override;
+    void OpenFile(const std::string& path) override;
+    void ShowMessage(const TMessage& message) override;
+    void PostReadEnded(unsigned serial) override;
+    void StartTick() override;
+    void StopTick() override;
+    void SetBusy(bool busy) override;
+    std::string NativePath(std::u16string_view path) override;
 
     HINSTANCE Instance;
     UINT Dpi = 96;
     HFONT Font = nullptr;
     HFONT LinkFont = nullptr;
     HWND Tooltips = nullptr;
-    std::map<std::string_view, HWND> Controls;
+    std::array<HWND, FormControls.size()> Controls{};
     std::map<HWND, HBITMAP> Pictures;
     std::wstring LastChosen;     // the open dialog starts from it
     bool Writing = false;        // the program sets a field: no user edit
+    bool Busy = false;           // a read runs: the pointer says so
     IAccPropServices* Annotations = nullptr; // what a screen reader says
 
-    TCheck Check;
-    TReader Reader;
+    TDriver Driver{*this}; // last: it goes first, stopping any read
 };

@@ -85,6 +85,7 @@ private slots:
             script.ReadBox();
             form->Button3->setFocus();
             QTest::keyClick(form->Button3, Qt::Key_Return);
+            WaitForTheRead();
             QVERIFY(script.Done());
         }
         {

@@ -1,59 +1,104 @@
-// Stands in for a window: holds the fields' texts and carries out the
-// check's actions as both real windows do, the reference field's change
-// event included.
+// Stands in for a window: holds the fields' texts and does what the driver
+// asks, as both real windows do, the reference field's change event
+// included. The driver, the reader and the reads are the ones that ship;
+// the files are real, in a folder of the test's own.
 #pragma once
 
-#include "check.h"
+#include "driver.h"
+#include "text.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
-struct FakeWindow {
-    TCheck check;
-    std::u16string file, result, reference;
-    std::optional<std::u16string> reading; // the read under way
-    std::vector<TMessage> messages;
+// md5("a") and md5("b"): files that hold "a" and "b".
+inline const std::string A = "0cc175b9c0f1b6a831c399e269772661";
+inline const std::string B = "92eb5ffee6ae2fec3ad71c777531578f";
 
-    void Apply(const TActions& actions)
+// A fresh folder of files for one test, removed with what it holds.
+class TestFiles {
+public:
+    TestFiles()
     {
-        if (actions.StopRead)
-            reading.reset();
-        if (actions.Read)
-            reading = *actions.Read;
-        if (actions.Result)
-            result = *actions.Result;
-        if (actions.Reference && *actions.Reference != reference) {
-            reference = *actions.Reference;
-            Apply(check.ReferenceChanged(reference));
-        }
-        if (actions.Message)
-            messages.push_back(*actions.Message);
+        std::random_device random;
+        Folder = std::filesystem::temp_directory_path() / ("orvenne-files-" + std::to_string(random()));
+        std::filesystem::create_directories(Folder);
     }
+    ~TestFiles()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(Folder, error);
+    }
+    TestFiles(const TestFiles&) = delete;
+    TestFiles& operator=(const TestFiles&) = delete;
+
+    // The path of `name` in the folder, as a window's field holds it.
+    std::u16string Path(const std::u16string& name) const
+    {
+        return FromUtf8(ToUtf8((Folder.u16string() + u"/" + name)));
+    }
+    std::filesystem::path Native(const std::u16string& name) const { return NativePath(ToUtf8(Path(name))); }
+    // Writes `bytes` as the file `name` (its folders made), and gives its path.
+    std::u16string Write(const std::u16string& name, const std::string& bytes) const
+    {
+        const auto native = Native(name);
+        std::filesystem::create_directories(native.parent_path());
+        std::ofstream(native, std::ios::binary) << bytes;
+        return Path(name);
+    }
+
+    std::filesystem::path Folder;
+};
+
+class FakeWindow : public TWindow {
+public:
+    std::u16string file, result, reference;
+    std::vector<TMessage> messages;
+    bool busy = false;
+    bool ticking = false;
 
     void Paste(const std::u16string& text)
     {
         reference = text;
-        Apply(check.ReferenceChanged(text));
+        driver.ReferenceChanged(text);
     }
     void Choose(const std::u16string& path)
     {
         file = path;
-        Apply(check.FileChosen(path));
+        driver.FileChosen(path);
     }
     void Type(const std::u16string& path)
     {
         file = path;
-        Apply(check.FileFieldEdited(path));
+        driver.FileFieldEdited(path);
     }
-    void Verify() { Apply(check.VerifyPressed(file)); }
-    void Escape() { Apply(check.Cancel()); }
+    void Verify() { driver.VerifyPressed(file); }
+    void Escape() { driver.Cancel(); }
+    bool Reading() const { return driver.Reading(); }
 
-    // The read under way ends with `read`.
-    void Finish(const TFileFingerprint& read, bool unfinished = false)
+    // Lets the read under way end, handing each word of the reading thread
+    // to the driver as a window's own thread would. False if it never ends.
+    bool Finish()
     {
-        reading.reset();
-        Apply(check.ReadFinished(read, unfinished));
+        while (driver.Reading()) {
+            std::unique_lock lock(Mutex);
+            if (!Posted.wait_for(lock, std::chrono::seconds(30), [this] { return !Serials.empty(); }))
+                return false;
+            const unsigned serial = Serials.front();
+            Serials.pop_front();
+            lock.unlock();
+            driver.ReadEnded(serial);
+        }
+        return true;
     }
 
     // The one message shown since the last call, or none.
@@ -63,18 +108,45 @@ struct FakeWindow {
         if (messages.size() == 1)
             only = messages[0];
         else if (!messages.empty())
-            only = TMessage{TAnswer::Unreadable, u"several messages", true};
+            ADD_FAILURE() << messages.size() << " messages at once";
         messages.clear();
         return only;
     }
-};
+    // The answer of the one message shown since, or none.
+    std::optional<TAnswer> TakeAnswer()
+    {
+        const auto message = TakeMessage();
+        return message ? std::optional(message->Answer) : std::nullopt;
+    }
 
-// A read that gave `hex` (32 lowercase digits).
-inline TFileFingerprint ReadGiving(const std::string& hex, std::uint64_t length = 1)
-{
-    TFileFingerprint read;
-    for (std::size_t i = 0; i < 16; ++i)
-        read.Fingerprint[i] = std::uint8_t(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    read.Length = length;
-    return read;
-}
+private:
+    void SetResult(std::u16string_view text) override { result = text; }
+    void SetReference(std::u16string_view text) override
+    {
+        if (text == reference)
+            return;
+        reference = text;
+        driver.ReferenceChanged(reference);
+    }
+    void OpenFile(const std::string& path) override { Choose(FromUtf8(path)); }
+    void ShowMessage(const TMessage& message) override { messages.push_back(message); }
+    void PostReadEnded(unsigned serial) override
+    {
+        {
+            std::lock_guard lock(Mutex);
+            Serials.push_back(serial);
+        }
+        Posted.notify_one();
+    }
+    void StartTick() override { ticking = true; }
+    void StopTick() override { ticking = false; }
+    void SetBusy(bool now) override { busy = now; }
+    std::string NativePath(std::u16string_view path) override { return ToUtf8(path); }
+
+    std::mutex Mutex;
+    std::condition_variable Posted;
+    std::deque<unsigned> Serials;
+
+public:
+    TDriver driver{*this}; // last: it stops its read before the rest goes
+};

@@ -57,11 +57,11 @@ TEST_F(JobTest, ReadsOnItsOwnThreadAndSaysWhenDone)
     });
     ASSERT_TRUE(WaitFinished(60s));
     EXPECT_NE(reader, caller);
-    ASSERT_TRUE(job.Result().Ok());
-    EXPECT_EQ(FingerprintText(job.Result().Fingerprint), oracle::Md5sum({path}).at(0));
-    EXPECT_EQ(job.Done(), job.Total());
+    ASSERT_TRUE(job.Result().Fingerprint.Ok());
+    EXPECT_EQ(FingerprintText(job.Result().Fingerprint.Fingerprint), oracle::Md5sum({path}).at(0));
+    EXPECT_EQ(job.BytesRead(), job.Total());
     EXPECT_EQ(job.Total(), 40u << 20);
-    EXPECT_FALSE(job.UnfinishedDownload());
+    EXPECT_FALSE(job.Result().UnfinishedDownload);
 }
 
 TEST_F(JobTest, CancelStopsEarlyAndSaysNothing)
@@ -73,7 +73,7 @@ TEST_F(JobTest, CancelStopsEarlyAndSaysNothing)
         const auto start = std::chrono::steady_clock::now();
         {
             TFingerprintJob job(path, [&] { told = true; }, way);
-            while (job.Done() < (64u << 20))
+            while (job.BytesRead() < (64u << 20))
                 std::this_thread::sleep_for(1ms);
             job.Cancel();
         } // waits for the thread
@@ -112,7 +112,7 @@ TEST_F(JobTest, UnfinishedDownloads)
         finished = false;
         TFingerprintJob job(row.path, [&] { Signal(); });
         ASSERT_TRUE(WaitFinished(30s));
-        EXPECT_EQ(job.UnfinishedDownload(), row.unfinished) << row.path;
+        EXPECT_EQ(job.Result().UnfinishedDownload, row.unfinished) << row.path;
     }
     for (const char* suffix : {".crdownload", ".download", ".partial"}) {
         std::ofstream(whole + suffix) << "x";
@@ -120,6 +120,10 @@ TEST_F(JobTest, UnfinishedDownloads)
         fs::remove(whole + suffix);
     }
     EXPECT_FALSE(PartialDownloadBeside(whole));
+    for (const char* name : {"x.iso.part", "Unconfirmed 123.crdownload", "x.DOWNLOAD", "a/b.partial"})
+        EXPECT_TRUE(IsPartialDownload(name)) << name;
+    for (const char* name : {"x.iso", "part", "x.parts", "x.part.iso"})
+        EXPECT_FALSE(IsPartialDownload(name)) << name;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -13,9 +14,9 @@ const std::u16string HUpper = u"0CC175B9C0F1B6A831C399E269772661";
 const std::u16string Other = u"900150983cd24fb0d6963f7d28e17f72";
 const std::u16string Sha1 = u"86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
 const std::u16string Sha256 = u"ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb";
-const std::u16string Chosen = u"/home/léa/Téléchargements/logiciel-2.0.iso";
+const std::u16string ChosenName = u"Téléchargements/logiciel-2.0.iso";
 
-enum Outcome { None, Match, Modified, NotMd5, WrongLength, NotHex, NoLineForFile, OtherFile };
+enum Outcome { None, Match, Modified, NotMd5, WrongLength, NotHex, NoLineForFile, Disagree, OtherFile, TooLong };
 
 struct Row {
     const char* name;
@@ -72,10 +73,32 @@ const std::vector<Row>& Rows()
          H + u"  a.iso\n" + Other + u"  b.iso", NoLineForFile, u"logiciel-2.0.iso"},
         {"two bare fingerprints", H + u"\n" + Other, H + u"\n" + Other, NoLineForFile, nullptr},
         {"two lines for the file that disagree", H + u"  logiciel-2.0.iso\n" + Other + u"  logiciel-2.0.iso",
-         H + u"  logiciel-2.0.iso\n" + Other + u"  logiciel-2.0.iso", NoLineForFile, nullptr},
+         H + u"  logiciel-2.0.iso\n" + Other + u"  logiciel-2.0.iso", Disagree, u"logiciel-2.0.iso"},
         {"another file's line", Other + u"  autre.iso", Other, OtherFile, u"«\u00a0autre.iso\u00a0»"},
         {"another file's BSD line", u"MD5 (autre.iso) = " + Other, Other, OtherFile, u"autre.iso"},
         {"only blanks", u"  \t\u00a0 ", u"", None, nullptr},
+
+        // Lists as hostile or unlucky hands give them.
+        {"another file's MD5 beside this file's SHA-256",
+         u"SHA256 (logiciel-2.0.iso) = " + Sha256 + u"\nMD5 (logiciel-1.0.iso) = " + H, Sha256, NotMd5, u"SHA-256"},
+        {"another file's MD5 beside this file's", u"MD5 (logiciel-1.0.iso) = " + H + u"\nMD5 (logiciel-2.0.iso) = " + Other,
+         Other, Modified, u"Attention ce logiciel à été modifié"},
+        {"lines for other files only", Other + u"  logiciel-1.0.iso\n" + H + u"  notes.txt",
+         Other + u"  logiciel-1.0.iso\n" + H + u"  notes.txt", NoLineForFile, nullptr},
+        {"a line for a file named 1", H + u"  1", H, Match, nullptr},
+        {"a line for a file named in digits", Other + u"  cafebabe", Other, OtherFile, u"cafebabe"},
+        {"a list of numbered files", H + u"  1\n" + Other + u"  2", H + u"  1\n" + Other + u"  2", NoLineForFile,
+         nullptr},
+        {"this file among numbered ones", H + u"  1\n" + Other + u"  logiciel-2.0.iso", Other, Modified, nullptr},
+        {"BLAKE2b-128 tag beside MD5 tag",
+         u"MD5 (logiciel-2.0.iso) = " + H + u"\nBLAKE2b-128 (logiciel-2.0.iso) = " + Other, H, Match, nullptr},
+        {"BLAKE2b-128 tag alone", u"BLAKE2b-128 (logiciel-2.0.iso) = " + H, H, NotMd5, u"BLAKE2b-128"},
+        {"MD4 tag", u"MD4 (logiciel-2.0.iso) = " + H, H, NotMd5, u"MD4"},
+        {"XXH128 tag", u"XXH128 (logiciel-2.0.iso) = " + H, H, NotMd5, u"XXH128"},
+        {"MD5 tag on 64 digits", u"MD5 (logiciel-2.0.iso) = " + Sha256, Sha256, WrongLength, u"64"},
+        {"no-break space in the listed name", H + u"  Téléchargements/logiciel-2.0.iso\u00a0\n" + Other + u"  a.iso",
+         H, Match, nullptr},
+        {"tab before the name", H + u"\tlogiciel-2.0.iso\n" + Other + u"  a.iso", H, Match, nullptr},
     };
     return rows;
 }
@@ -97,26 +120,22 @@ std::optional<Outcome> OutcomeOf(const std::optional<TMessage>& message)
         return NotHex;
     case TAnswer::NoLineForFile:
         return NoLineForFile;
+    case TAnswer::Disagree:
+        return Disagree;
     case TAnswer::OtherFile:
         return OtherFile;
+    case TAnswer::TooLong:
+        return TooLong;
     default:
         return std::nullopt;
     }
 }
 
-std::string Utf8(const std::u16string& text)
-{
-    std::string out;
-    for (char16_t c : text)
-        out += c < 0x80 ? char(c) : '?';
-    return out;
-}
-
 void CheckAnswer(const Row& row, const std::optional<TMessage>& message)
 {
-    EXPECT_EQ(OutcomeOf(message), row.outcome) << (message ? Utf8(message->Text) : "no message");
+    EXPECT_EQ(OutcomeOf(message), row.outcome) << (message ? ToUtf8(message->Text) : "no message");
     if (row.says && message) {
-        EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << Utf8(message->Text);
+        EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
     }
     // Only a match speaks without a warning.
     if (message) {
@@ -124,16 +143,25 @@ void CheckAnswer(const Row& row, const std::optional<TMessage>& message)
     }
 }
 
-TEST(Reference, PastedBeforeTheFileIsChosen)
+// Each row in the three orders a person may take: the reference pasted
+// before the file is chosen, before a path is typed and verified, and once
+// the file is read.
+class Reference : public testing::Test {
+protected:
+    TestFiles files;
+    const std::u16string chosen = files.Write(ChosenName, "a");
+};
+
+TEST_F(Reference, PastedBeforeTheFileIsChosen)
 {
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.name);
         FakeWindow window;
         window.Paste(row.pasted);
-        window.Choose(Chosen);
+        window.Choose(chosen);
         EXPECT_EQ(window.reference, row.kept);
-        ASSERT_TRUE(window.reading);
-        window.Finish(ReadGiving(Utf8(H)));
+        ASSERT_TRUE(window.Reading());
+        ASSERT_TRUE(window.Finish());
         EXPECT_EQ(window.result, H);
         CheckAnswer(row, window.TakeMessage());
     }
@@ -141,60 +169,158 @@ TEST(Reference, PastedBeforeTheFileIsChosen)
 
 // The path typed into the file field, then "Verifier": the list waits for
 // the read, then gives its line, as for a file chosen in the dialog.
-TEST(Reference, PastedBeforeAPathIsTyped)
+TEST_F(Reference, PastedBeforeAPathIsTyped)
 {
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.name);
         FakeWindow window;
         window.Paste(row.pasted);
-        window.Type(Chosen);
+        window.Type(chosen);
         window.Verify();
         EXPECT_EQ(window.reference, row.kept);
-        ASSERT_TRUE(window.reading);
-        window.Finish(ReadGiving(Utf8(H)));
+        ASSERT_TRUE(window.Reading());
+        ASSERT_TRUE(window.Finish());
+        const auto message = window.TakeMessage();
         if (row.outcome == None) {
-            EXPECT_EQ(window.TakeMessage()->Answer, TAnswer::NeedReference);
+            ASSERT_TRUE(message);
+            EXPECT_EQ(message->Answer, TAnswer::NeedReference);
         } else {
-            CheckAnswer(row, window.TakeMessage());
+            CheckAnswer(row, message);
         }
     }
 }
 
-TEST(Reference, PastedOnceTheFileIsRead)
+TEST_F(Reference, PastedOnceTheFileIsRead)
 {
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.name);
         FakeWindow window;
-        window.Choose(Chosen);
-        window.Finish(ReadGiving(Utf8(H)));
+        window.Choose(chosen);
+        ASSERT_TRUE(window.Finish());
         ASSERT_FALSE(window.TakeMessage());
         window.Paste(row.pasted);
         EXPECT_EQ(window.reference, row.kept);
         EXPECT_FALSE(window.TakeMessage()) << "pasting gives no verdict";
         window.Verify();
+        ASSERT_TRUE(window.Finish());
+        const auto message = window.TakeMessage();
         if (row.outcome == None) {
-            EXPECT_EQ(window.TakeMessage()->Answer, TAnswer::NeedReference);
+            ASSERT_TRUE(message);
+            EXPECT_EQ(message->Answer, TAnswer::NeedReference);
         } else {
-            CheckAnswer(row, window.TakeMessage());
+            CheckAnswer(row, message);
         }
     }
 }
 
 // What the field shows is what is compared: typing into a picked
 // fingerprint makes it the user's own again.
-TEST(Reference, EditingAPickedFingerprintForgetsItsLine)
+TEST_F(Reference, EditingAPickedFingerprintForgetsItsLine)
 {
     FakeWindow window;
-    window.Choose(Chosen);
-    window.Finish(ReadGiving(Utf8(H)));
+    window.Choose(chosen);
+    ASSERT_TRUE(window.Finish());
     window.Paste(Other + u"  autre.iso");
     EXPECT_EQ(window.reference, Other);
     window.Paste(Changed(Other));
     window.Verify();
-    EXPECT_EQ(window.TakeMessage()->Answer, TAnswer::Modified);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
 }
 
-TEST(Reference, ReadingLines)
+// A pasted list stays the reference for every file chosen after it, until
+// the person edits the field; the field shows the line for the file.
+TEST_F(Reference, AListStaysAList)
+{
+    const std::u16string a = files.Write(u"a.iso", "a");
+    const std::u16string b = files.Write(u"b.iso", "b");
+    const std::u16string c = files.Write(u"c.iso", "a");
+    const std::u16string bHash = u"92eb5ffee6ae2fec3ad71c777531578f";
+    FakeWindow window;
+    window.Paste(H + u"  a.iso\n" + bHash + u"  b.iso\n");
+    for (const auto& [path, shown, answer] : {std::tuple{a, H, TAnswer::Match}, std::tuple{b, bHash, TAnswer::Match},
+                                              std::tuple{a, H, TAnswer::Match}}) {
+        window.Choose(path);
+        EXPECT_EQ(window.reference, shown);
+        ASSERT_TRUE(window.Finish());
+        EXPECT_EQ(window.TakeAnswer(), answer) << ToUtf8(path);
+    }
+    // No line for c.iso: the list shows again, whole, and says so.
+    window.Choose(c);
+    EXPECT_EQ(window.reference, H + u"  a.iso\n" + bHash + u"  b.iso\n");
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::NoLineForFile);
+    window.Choose(b);
+    EXPECT_EQ(window.reference, bHash);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    // Edited by hand: the person's own fingerprint from then on.
+    window.Paste(H);
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    window.Choose(b);
+    EXPECT_EQ(window.reference, H);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
+}
+
+// A list longer than the field's default (32,767 characters) is kept
+// whole; one longer than any list gets its reason, never "modifié".
+TEST_F(Reference, LongListsAreNotCut)
+{
+    std::u16string list;
+    for (int i = 0; list.size() < 45000; ++i)
+        list += Other + u"  fichier-" + FromUtf8(std::to_string(i)) + u".iso\n";
+    list += H + u"  logiciel-2.0.iso\n";
+    FakeWindow window;
+    window.Paste(list);
+    window.Choose(chosen);
+    EXPECT_EQ(window.reference, H);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+
+    std::u16string huge;
+    while (huge.size() <= LargestReference)
+        huge += list;
+    window.Paste(huge);
+    window.Verify();
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::TooLong);
+}
+
+// A browser's second copy ("x (1).iso") is still the file its list names.
+TEST_F(Reference, RenamedDownloadKeepsItsLine)
+{
+    for (const std::u16string name : {u"logiciel-2.0(1).iso", u"logiciel-2.0 (1).iso", u"logiciel-2.0-1.iso"}) {
+        SCOPED_TRACE(ToUtf8(name));
+        const std::u16string copy = files.Write(name, "a");
+        const struct {
+            std::u16string pasted;
+            TAnswer answer;
+        } rows[] = {
+            {H + u"  logiciel-2.0.iso", TAnswer::Match},
+            {Other + u"  logiciel-2.0.iso", TAnswer::Modified},
+            {Other + u"  autre.iso\n" + H + u"  logiciel-2.0.iso", TAnswer::Match},
+            // The file's own name wins over the name it was copied from.
+            {Other + u"  logiciel-2.0.iso\n" + H + u"  " + name, TAnswer::Match},
+        };
+        for (const auto& row : rows) {
+            FakeWindow window;
+            window.Paste(row.pasted);
+            window.Choose(copy);
+            ASSERT_TRUE(window.Finish());
+            EXPECT_EQ(window.TakeAnswer(), row.answer) << ToUtf8(row.pasted);
+        }
+    }
+}
+
+TEntry Line(std::u16string hash, std::u16string name, TDigestKind kind = TDigestKind::Untold, std::u16string tag = {})
+{
+    return {std::move(hash), std::move(name), kind, std::move(tag)};
+}
+
+TEST(ReadingLines, EachLineItsEntry)
 {
     const struct {
         const char* name;
@@ -204,11 +330,19 @@ TEST(Reference, ReadingLines)
         {"plain", H, {}},
         {"grouped over two lines", H.substr(0, 16) + u"\n" + H.substr(16), {}},
         {"words", u"bonjour tout le monde", {}},
-        {"GNU name with spaces", H + u"  mon logiciel.iso", {{H, u"mon logiciel.iso"}}},
-        {"escaped name", u"\\" + H + u"  a\\\\b\\nc", {{H, u"a\\b\nc"}}},
-        {"BSD name with brackets", u"MD5 (a (1).iso) = " + H, {{H, u"a (1).iso"}}},
-        {"label", u"MD5 : " + H, {{H, u""}}},
-        {"list with a heading", u"Sommes de contrôle\n" + H + u"  a.iso", {{H, u"a.iso"}}},
+        {"GNU name with spaces", H + u"  mon logiciel.iso", {Line(H, u"mon logiciel.iso")}},
+        {"escaped name", u"\\" + H + u"  a\\\\b\\nc", {Line(H, u"a\\b\nc")}},
+        {"BSD name with brackets", u"MD5 (a (1).iso) = " + H, {Line(H, u"a (1).iso", TDigestKind::Md5)}},
+        {"label", u"MD5 : " + H, {Line(H, u"", TDigestKind::Md5)}},
+        {"list with a heading", u"Sommes de contrôle\n" + H + u"  a.iso", {Line(H, u"a.iso")}},
+        {"hexadecimal name", H + u"  cafebabe", {Line(H, u"cafebabe")}},
+        {"hexadecimal name, one space", H + u" 1", {Line(H, u"1")}},
+        {"halves of a SHA-512", Sha256 + u" " + Sha256, {}},
+        {"b2sum tag", u"BLAKE2b (a.iso) = " + Sha256 + Sha256, {Line(Sha256 + Sha256, u"a.iso", TDigestKind::Blake2b)}},
+        {"b2sum -l 128 tag", u"BLAKE2b-128 (a.iso) = " + H,
+         {Line(H, u"a.iso", TDigestKind::Other, u"BLAKE2b-128")}},
+        {"grouped after a label", u"SHA-256 : " + Sha256.substr(0, 32) + u" " + Sha256.substr(32),
+         {Line(Sha256, u"", TDigestKind::Sha256)}},
     };
     for (const auto& row : rows)
         EXPECT_EQ(ReadEntries(row.text), row.entries) << row.name;

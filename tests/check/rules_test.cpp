@@ -1,153 +1,245 @@
 // One consistent answer: a verdict only ever for the file named in the file
-// field, once its read has ended.
+// field, once its read has ended, and about the bytes it holds now.
 #include "fake_window.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
-const std::string A = "0cc175b9c0f1b6a831c399e269772661"; // the good file
-const std::string B = "92eb5ffee6ae2fec3ad71c777531578f"; // a modified one
 const std::u16string AText(A.begin(), A.end());
 
-std::optional<TAnswer> AnswerOf(FakeWindow& window)
-{
-    const auto message = window.TakeMessage();
-    return message ? std::optional(message->Answer) : std::nullopt;
-}
-
-TEST(Rules, VerifyDuringAReadWaitsForItsEnd)
-{
+class Rules : public testing::Test {
+protected:
+    TestFiles files;
     FakeWindow window;
+    const std::u16string a = files.Write(u"a.iso", "a");
+    const std::u16string b = files.Write(u"b.iso", "b");
+};
+
+TEST_F(Rules, VerifyDuringAReadWaitsForItsEnd)
+{
     window.Paste(AText);
-    window.Choose(u"/dl/a.iso");
+    window.Choose(a);
+    ASSERT_TRUE(window.Reading());
+    EXPECT_TRUE(window.busy);
+    EXPECT_TRUE(window.ticking);
     window.Verify();
     window.Verify();
-    EXPECT_EQ(AnswerOf(window), std::nullopt);
+    EXPECT_EQ(window.TakeAnswer(), std::nullopt);
     EXPECT_EQ(window.result, u"");
-    window.Finish(ReadGiving(A));
-    EXPECT_EQ(AnswerOf(window), TAnswer::Match) << "once, at the end";
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match) << "once, at the end";
     EXPECT_EQ(window.result, AText);
+    EXPECT_FALSE(window.busy);
+    EXPECT_FALSE(window.ticking);
 }
 
-TEST(Rules, AnotherFileChosenDuringAReadReplacesIt)
+TEST_F(Rules, AnotherFileChosenDuringAReadReplacesIt)
 {
-    FakeWindow window;
-    window.Choose(u"/dl/a.iso");
-    window.Finish(ReadGiving(A));
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
     window.Paste(AText);
-    window.Choose(u"/dl/b.iso");
+    window.Choose(b);
     EXPECT_EQ(window.result, u"") << "cleared the moment it is chosen";
     window.Verify();
-    EXPECT_EQ(AnswerOf(window), std::nullopt) << "nothing about a.iso";
-    window.Choose(u"/dl/c.iso");
-    EXPECT_EQ(window.reading, u"/dl/c.iso");
-    window.Finish(ReadGiving(B));
-    EXPECT_EQ(AnswerOf(window), TAnswer::Modified);
+    EXPECT_EQ(window.TakeAnswer(), std::nullopt) << "nothing about a.iso";
+    // Whatever a.iso's read said meanwhile is dropped: only b.iso answers.
+    window.Choose(a);
+    window.Choose(b);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
+    EXPECT_EQ(window.result, std::u16string(B.begin(), B.end()));
 }
 
-TEST(Rules, TypedPathIsReadBeforeAnyVerdict)
+TEST_F(Rules, TypedPathIsReadBeforeAnyVerdict)
 {
-    FakeWindow window;
     window.Paste(AText);
-    window.Choose(u"/dl/a.iso");
-    window.Finish(ReadGiving(A));
-    EXPECT_EQ(AnswerOf(window), TAnswer::Match);
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
 
-    window.Type(u"/dl/b.iso");
+    window.Type(b);
     EXPECT_EQ(window.result, u"");
     window.Verify();
-    EXPECT_EQ(window.reading, u"/dl/b.iso");
-    EXPECT_EQ(AnswerOf(window), std::nullopt);
-    window.Finish(ReadGiving(B));
-    EXPECT_EQ(AnswerOf(window), TAnswer::Modified);
+    EXPECT_TRUE(window.Reading());
+    EXPECT_EQ(window.TakeAnswer(), std::nullopt);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
 
     // Typing during a read stops it; the typed file is read on "Verifier".
-    window.Choose(u"/dl/a.iso");
-    window.Type(u"/dl/b.iso");
-    EXPECT_FALSE(window.reading);
+    window.Choose(a);
+    window.Type(b);
+    EXPECT_FALSE(window.Reading());
+    EXPECT_FALSE(window.busy);
     window.Verify();
-    EXPECT_EQ(window.reading, u"/dl/b.iso");
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
 }
 
-TEST(Rules, NothingChosenIsNeverAMatch)
+TEST_F(Rules, NothingChosenIsNeverAMatch)
 {
-    FakeWindow window;
     window.Paste(AText);
     window.Verify();
-    EXPECT_EQ(AnswerOf(window), TAnswer::NeedFile);
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::NeedFile);
     window.Type(u"");
     window.Verify();
-    EXPECT_EQ(AnswerOf(window), TAnswer::NeedFile);
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::NeedFile);
 }
 
-TEST(Rules, VerifyWithNoReferenceAsksForIt)
+TEST_F(Rules, VerifyWithNoReferenceAsksForIt)
 {
-    FakeWindow window;
-    window.Choose(u"/dl/a.iso");
-    window.Finish(ReadGiving(A));
-    EXPECT_EQ(AnswerOf(window), std::nullopt) << "no reference yet: no message";
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), std::nullopt) << "no reference yet: no message";
     window.Verify();
-    EXPECT_EQ(AnswerOf(window), TAnswer::NeedReference);
-    window.Type(u"/dl/b.iso");
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::NeedReference);
+    window.Type(b);
     window.Verify();
-    window.Finish(ReadGiving(B));
-    EXPECT_EQ(AnswerOf(window), TAnswer::NeedReference) << "asked for during the read";
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::NeedReference) << "asked for during the read";
 }
 
-TEST(Rules, EscapeStopsTheReadWithNoVerdict)
+TEST_F(Rules, EscapeStopsTheReadWithNoVerdict)
 {
-    FakeWindow window;
     window.Paste(AText);
-    window.Choose(u"/dl/a.iso");
+    window.Choose(a);
     window.Escape();
-    EXPECT_FALSE(window.reading);
+    EXPECT_FALSE(window.Reading());
+    EXPECT_FALSE(window.busy);
     EXPECT_EQ(window.result, u"");
-    EXPECT_EQ(AnswerOf(window), std::nullopt);
+    EXPECT_EQ(window.TakeAnswer(), std::nullopt);
     // "Verifier" reads it again.
     window.Verify();
-    EXPECT_EQ(window.reading, u"/dl/a.iso");
-    window.Finish(ReadGiving(A));
-    EXPECT_EQ(AnswerOf(window), TAnswer::Match);
+    EXPECT_TRUE(window.Reading());
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
 }
 
-TEST(Rules, UnreadableFileHasNoFingerprint)
+TEST_F(Rules, UnreadableFileHasNoFingerprint)
 {
-    FakeWindow window;
     window.Paste(u"d41d8cd98f00b204e9800998ecf8427e");
-    window.Choose(u"/dl/absent.iso");
-    window.Finish({TFileFailure::NotFound, {}, 0});
+    const std::u16string absent = files.Path(u"absent.iso");
+    window.Choose(absent);
+    ASSERT_TRUE(window.Finish());
     const auto message = window.TakeMessage();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->Answer, TAnswer::Unreadable);
     EXPECT_EQ(message->Text, u"Impossible de lire ce fichier\nIl n'existe pas.");
     EXPECT_EQ(window.result, u"");
     // A later "Verifier" tries the file again rather than judge nothing.
+    files.Write(u"absent.iso", "");
     window.Verify();
-    EXPECT_EQ(window.reading, u"/dl/absent.iso");
-    // A read stopped from within gives no message.
-    window.Finish({TFileFailure::Cancelled, {}, 0});
-    EXPECT_EQ(AnswerOf(window), std::nullopt);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
 }
 
-TEST(Rules, UnfinishedDownloadIsSaid)
+TEST_F(Rules, UnfinishedDownloadIsSaid)
 {
     const std::u16string piece = u"téléchargement n'est peut-être pas terminé";
-    FakeWindow window;
+    files.Write(u"b.iso.part", "x");
     window.Paste(AText);
-    window.Choose(u"/dl/b.iso");
-    window.Finish(ReadGiving(B), true);
+    window.Choose(b);
+    ASSERT_TRUE(window.Finish());
     auto message = window.TakeMessage();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->Answer, TAnswer::Modified);
     EXPECT_EQ(message->Text.rfind(u"Attention ce logiciel à été modifié\n", 0), 0u);
     EXPECT_NE(message->Text.find(piece), std::u16string::npos);
 
+    // The chosen file itself a partial download, by its browser's name.
+    for (const std::u16string name : {u"x.iso.part", u"Unconfirmed 123.crdownload", u"x.iso.download",
+                                      u"x.iso.PARTIAL"}) {
+        SCOPED_TRACE(ToUtf8(name));
+        window.Choose(files.Write(name, "b"));
+        ASSERT_TRUE(window.Finish());
+        message = window.TakeMessage();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->Answer, TAnswer::Modified);
+        EXPECT_NE(message->Text.find(piece), std::u16string::npos);
+    }
+
     // An empty file whose reference is the empty fingerprint still matches.
     window.Paste(u"D41D8CD98F00B204E9800998ECF8427E");
-    window.Choose(u"/dl/vide");
-    window.Finish(ReadGiving("d41d8cd98f00b204e9800998ecf8427e", 0), true);
-    EXPECT_EQ(AnswerOf(window), TAnswer::Match);
+    window.Choose(files.Write(u"vide", ""));
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+}
+
+// "Verifier" answers for the bytes the file holds now: a file replaced or
+// rewritten since it was read is read again, and nothing is said from the
+// old read.
+TEST_F(Rules, VerifyAnswersForTheBytesThereNow)
+{
+    window.Paste(AText);
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+
+    // Unchanged: the same answer, with no read of its bytes.
+    window.Verify();
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    EXPECT_EQ(window.result, AText);
+
+    const struct {
+        const char* name;
+        void (*change)(const TestFiles&);
+    } changes[] = {
+        {"rewritten in place", [](const TestFiles& f) { f.Write(u"a.iso", "b"); }},
+        {"renamed over", [](const TestFiles& f) { f.Write(u"new", "b"); std::filesystem::rename(f.Native(u"new"), f.Native(u"a.iso")); }},
+        {"rewritten, date set back", [](const TestFiles& f) {
+             const auto date = std::filesystem::last_write_time(f.Native(u"a.iso"));
+             f.Write(u"a.iso", "b");
+             std::filesystem::last_write_time(f.Native(u"a.iso"), date);
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        files.Write(u"a.iso", "a");
+        window.Choose(a);
+        ASSERT_TRUE(window.Finish());
+        EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+        // Some file systems keep seconds only: a change in the same second
+        // must still be seen by its other marks.
+        change.change(files);
+        window.Verify();
+        ASSERT_TRUE(window.Finish());
+        EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
+        EXPECT_EQ(window.result, std::u16string(B.begin(), B.end()));
+    }
+
+    // Removed since: its reason, and no fingerprint left from before.
+    std::filesystem::remove(files.Native(u"a.iso"));
+    window.Verify();
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Unreadable);
+    EXPECT_EQ(window.result, u"");
+}
+
+// The download beside its .part: modified and unfinished, then finished by
+// the browser (the whole file renamed over the empty one): "Verifier" reads
+// the finished file.
+TEST_F(Rules, FinishedDownloadIsReadAgain)
+{
+    const std::u16string setup = files.Write(u"setup.iso", "");
+    files.Write(u"setup.iso.part", "a");
+    window.Paste(AText);
+    window.Choose(setup);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
+    std::filesystem::rename(files.Native(u"setup.iso.part"), files.Native(u"setup.iso"));
+    window.Verify();
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+}
+
+TEST(Answers, PrintByName)
+{
+    EXPECT_EQ(testing::PrintToString(TAnswer::Match), "Match");
+    EXPECT_EQ(testing::PrintToString(TAnswer::Refused), "Refused");
 }
 
 } // namespace

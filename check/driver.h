@@ -1,0 +1,80 @@
+// One driver for every window: it owns the check's rules and the read under
+// way, takes the window's events, and asks the window for the few things
+// only a window can do. A window makes its controls, forwards their events
+// here, and carries out what it is asked.
+#pragma once
+
+#include "check.h"
+#include "drop.h"
+#include "job.h"
+
+#include <string>
+#include <string_view>
+
+// What a window does for the driver.
+class TWindow {
+public:
+    // Writes the result field.
+    virtual void SetResult(std::u16string_view text) = 0;
+    // Writes the reference field. Its change comes back to the driver as
+    // any other change of the field does.
+    virtual void SetReference(std::u16string_view text) = 0;
+    // Sets the file field to a file handed over whole (dropped) and checks it.
+    virtual void OpenFile(const std::string& path) = 0;
+    virtual void ShowMessage(const TMessage& message) = 0;
+    // Called on the reading thread: the window has its own thread call
+    // TDriver::ReadEnded(serial), and returns at once.
+    virtual void PostReadEnded(unsigned serial) = 0;
+    // While a read runs: TDriver::Tick every TickMilliseconds.
+    virtual void StartTick() = 0;
+    virtual void StopTick() = 0;
+    // The pointer says the window is busy, yet usable.
+    virtual void SetBusy(bool busy) = 0;
+    // The path as the file system names it: bytes (UTF-8 on Windows).
+    virtual std::string NativePath(std::u16string_view path) = 0;
+
+protected:
+    ~TWindow() = default;
+};
+
+class TDriver {
+public:
+    static constexpr int TickMilliseconds = 250;
+
+    explicit TDriver(TWindow& window)
+        : Window(window)
+    {
+    }
+    ~TDriver() { StopRead(); }
+    TDriver(const TDriver&) = delete;
+    TDriver& operator=(const TDriver&) = delete;
+
+    // A file chosen in the dialog, given at start, dropped, or typed and
+    // Enter pressed: the file field's text.
+    void FileChosen(std::u16string_view path) { Apply(Check.FileChosen(path)); }
+    // The person typed into the file field.
+    void FileFieldEdited(std::u16string_view text) { Apply(Check.FileFieldEdited(text)); }
+    // "Verifier", with the file field as it stands.
+    void VerifyPressed(std::u16string_view fileField) { Apply(Check.VerifyPressed(fileField)); }
+    // Every change of the reference field, the driver's own included.
+    void ReferenceChanged(std::u16string_view text) { Apply(Check.ReferenceChanged(text)); }
+    // Escape.
+    void Cancel() { Apply(Check.Cancel()); }
+    // Files handed over by a drop.
+    void Dropped(const TDrop& drop);
+
+    // On the window's thread, for the read of that serial.
+    void ReadEnded(unsigned serial);
+    void Tick();
+
+    bool Reading() const { return Check.Reading(); }
+
+private:
+    void Apply(const TActions& actions);
+    void StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless);
+    void StopRead();
+
+    TWindow& Window;
+    TCheck Check;
+    TReader Reader;
+};

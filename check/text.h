@@ -1,0 +1,17 @@
+// Texts between the file system, files and the windows: paths are bytes on
+// POSIX systems and UTF-8 on Windows; the windows hold UTF-16.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// A path as std::filesystem takes it on this system.
+std::filesystem::path NativePath(const std::string& path);
+
+// UTF-8 to UTF-16; what is not UTF-8 shows as U+FFFD, one for each bad byte,
+// so that the good text around it survives.
+std::u16string FromUtf8(std::string_view bytes);
+
+// UTF-16 to UTF-8; a lone surrogate shows as U+FFFD.
+std::string ToUtf8(std::u16string_view text);
