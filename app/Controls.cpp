@@ -1,7 +1,11 @@
 #include "Controls.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QCompleter>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 
 TImage::TImage(QWidget* parent)
@@ -17,6 +21,78 @@ void TImage::mouseMoveEvent(QMouseEvent* event)
 {
     emit MouseMove(event);
     QLabel::mouseMoveEvent(event);
+}
+
+TEdit::TEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
+
+void TEdit::InsertWhole(const QString& text)
+{
+    if (isReadOnly())
+        return;
+    QString whole = this->text();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = hasSelectedText() ? int(selectedText().size()) : 0;
+    whole.replace(from, length, text);
+    setText(whole);
+    setCursorPosition(int(std::min<qsizetype>(from + text.size(), this->text().size())));
+}
+
+void TEdit::PasteWhole(QClipboard::Mode mode)
+{
+    InsertWhole(QApplication::clipboard()->text(mode));
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Paste) {
+        PasteWhole(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // The menu's own paste goes through Qt's insertion: ours instead. Qt
+    // names it by nothing but its text, which ends with its keys.
+    const QString pasteKeys = '\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions())
+        if (action->text().endsWith(pasteKeys)) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { PasteWhole(QClipboard::Clipboard); });
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // X11's selection, pasted with the middle button.
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        deselect();
+        PasteWhole(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    if (event->mimeData()->hasText() && !isReadOnly()) {
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        deselect();
+        InsertWhole(event->mimeData()->text());
+        event->acceptProposedAction();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 TLinkLabel::TLinkLabel(QWidget* parent)

@@ -3,8 +3,10 @@
 // the file chosen last.
 #pragma once
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QString>
 
@@ -26,6 +28,27 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// An edit field that takes a paste or a dropped text whole and at once,
+// however long: Qt's own insertion copies the rest of the text for every
+// character, which holds the window for minutes on a long list.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent);
+
+    // In place of the selection, as typing would; the caret after it.
+    void InsertWhole(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void PasteWhole(QClipboard::Mode mode);
 };
 
 class TLinkLabel : public QLabel {

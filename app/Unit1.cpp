@@ -167,7 +167,7 @@ void TForm1::CreateControls()
 
     GroupBox2 = Make<QGroupBox>(FormControl("GroupBox2"), Panel1);
     Image3 = Make<TImage>(FormControl("Image3"), GroupBox2);
-    Edit3 = Make<QLineEdit>(FormControl("Edit3"), GroupBox2);
+    Edit3 = Make<TEdit>(FormControl("Edit3"), GroupBox2);
     // A whole checksum list fits, and one character more tells a longer
     // one apart: nothing is cut silently.
     Edit3->setMaxLength(int(LargestReference) + 1);

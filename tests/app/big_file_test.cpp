@@ -59,7 +59,7 @@ private slots:
         ModalScript quiet; // no box is expected
         QApplication::clipboard()->setText(bigMd5.toUpper());
         form->Edit3->setFocus();
-        form->Edit3->paste();
+        QTest::keyClick(form->Edit3, Qt::Key_V, Qt::ControlModifier); // as a person pastes
         StartPick(quiet, big);
         QVERIFY(form->Reading());
 

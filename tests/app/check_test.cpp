@@ -7,11 +7,17 @@
 #include "oracle.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDir>
 #include <QToolButton>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -38,7 +44,7 @@ private:
     {
         QApplication::clipboard()->setText(text);
         form->Edit3->setFocus();
-        form->Edit3->paste();
+        QTest::keyClick(form->Edit3, Qt::Key_V, Qt::ControlModifier); // as a person pastes
     }
 
     // Clicks the folder button and answers the dialog with `path`; `boxes`
@@ -285,6 +291,104 @@ private slots:
         QVERIFY(form->Edit2->text().isEmpty());
         QVERIFY(IsBox(ClickVerify(), Mismatch, QMessageBox::Warning));
         QCOMPARE(form->Edit2->text(), QString::fromStdString(oracle::Md5sum({QFile::encodeName(modified).toStdString()}).at(0)));
+    }
+
+    // "Verifier" answers for the bytes there now: a file replaced since
+    // its read (renamed over, or rewritten with its date set back) is read
+    // again, with nothing said from the old read.
+    void replacedAfterTheReadIsReadAgain_data()
+    {
+        QTest::addColumn<bool>("dateKept");
+        QTest::newRow("renamed over") << false;
+        QTest::newRow("rewritten, date kept") << true;
+    }
+
+    void replacedAfterTheReadIsReadAgain()
+    {
+        QFETCH(bool, dateKept);
+        const QString path = folder.filePath("remplacé.bin");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(download, path));
+        Paste(downloadMd5);
+        QVERIFY(IsBox(PickFile(path, 1), Match));
+
+        const QByteArray other = "un autre logiciel";
+        if (dateKept) {
+            const QDateTime date = QFileInfo(path).lastModified();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(other);
+            file.setFileTime(date, QFileDevice::FileModificationTime);
+        } else {
+            const QString fresh = folder.filePath("neuf.bin");
+            QVERIFY(WriteFile(fresh, other));
+            QCOMPARE(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()), 0);
+        }
+        QVERIFY(IsBox(ClickVerify(), Mismatch, QMessageBox::Warning));
+        QCOMPARE(form->Edit2->text(), QString::fromStdString(oracle::Md5sumOfCommand("printf '" + other.toStdString() + "'")));
+    }
+
+    // An empty download beside its .part: modified, unfinished; once the
+    // browser has put the whole file in its place, "Verifier" says so.
+    void completedDownloadIsReadAgain()
+    {
+        const QString setup = folder.filePath("setup.bin");
+        QVERIFY(WriteFile(setup, ""));
+        QFile::remove(setup + ".part");
+        QVERIFY(QFile::copy(download, setup + ".part"));
+        Paste(downloadMd5);
+        const auto boxes = PickFile(setup, 1);
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QVERIFY(boxes[0].text.startsWith(Mismatch + "\nLe téléchargement n'est peut-être pas terminé"));
+        QCOMPARE(::rename(QFile::encodeName(setup + ".part").constData(), QFile::encodeName(setup).constData()), 0);
+        QVERIFY(IsBox(ClickVerify(), Match));
+        QCOMPARE(form->Edit2->text(), downloadMd5);
+    }
+
+    // A list longer than a field holds by default (32,767 characters),
+    // pasted for real (the keyboard, the field's menu): the file's line at
+    // its end still counts. One longer than any list gets its reason, never
+    // "modifié".
+    void longListPastedWhole_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Ctrl+V") << false;
+        QTest::newRow("the field's menu") << true;
+    }
+
+    void longListPastedWhole()
+    {
+        QFETCH(bool, byMenu);
+        QString list;
+        for (int i = 0; list.size() < 45000; ++i)
+            list += "0123456789abcdef0123456789abcdef  fichier-" + QString::number(i) + ".iso\n";
+        list += downloadMd5 + "  " + QFileInfo(download).fileName() + "\n";
+        if (byMenu) {
+            QApplication::clipboard()->setText(list);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), form->Edit3->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(form->Edit3, &event);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            QAction* paste = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+                    paste = action;
+            QVERIFY(paste);
+            paste->trigger();
+            menu->close();
+            QCOMPARE(form->Edit3->text().size(), list.size());
+        } else {
+            Paste(list);
+        }
+        QVERIFY(IsBox(PickFile(download, 1), Match));
+        QCOMPARE(form->Edit3->text(), downloadMd5);
+
+        form->Edit3->clear();
+        Paste(list.repeated(int(LargestReference) / int(list.size()) + 1));
+        QCOMPARE(form->Edit3->text().size(), qsizetype(LargestReference) + 1);
+        const auto boxes = ClickVerify();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QVERIFY2(boxes[0].text.startsWith("Le texte collé est trop long"), qPrintable(boxes[0].text));
     }
 
     void typedSpaceVanishes()
