@@ -91,9 +91,8 @@ Control* Make(const TControlSpec& spec, QWidget* parent)
     if (!spec.Visible)
         control->setVisible(false);
     if constexpr (std::is_same_v<Control, QGroupBox>) {
-        // Placed by the panel's layout: only its height is its own.
         control->setTitle(Text(spec.Caption));
-        control->setFixedHeight(spec.Height);
+        control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
     } else if constexpr (std::is_same_v<Control, TImage>) {
         control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
         control->setPixmap(Picture(Name(spec.Picture)));
@@ -143,14 +142,10 @@ void TForm1::CreateControls()
     Panel1 = Make<QFrame>(FormControl("Panel1"), this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
+    // It fills the window at either height.
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
     form->addWidget(Panel1);
-
-    // One pixel of bevel (the frame) and two of border: children sit 3 in.
-    auto* panel = new QVBoxLayout(Panel1);
-    panel->setContentsMargins(2, 2, 2, 2);
-    panel->setSpacing(0);
 
     GroupBox1 = Make<QGroupBox>(FormControl("GroupBox1"), Panel1);
     Label1 = Make<QLabel>(FormControl("Label1"), GroupBox1);
@@ -187,13 +182,6 @@ void TForm1::CreateControls()
     Label5->setText(OrvenneLinkCaption);
     Label5->adjustSize();
     Button2 = Make<QPushButton>(FormControl("Button2"), GroupBox3);
-
-    // The group boxes stack from the top; the donation panel, while shown,
-    // takes the bottom and a hidden one takes no room.
-    panel->addWidget(GroupBox1);
-    panel->addWidget(GroupBox2);
-    panel->addStretch();
-    panel->addWidget(GroupBox3);
 
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName("OpenDialog1");

@@ -56,17 +56,11 @@ private:
         for (int i = 0; i < boxes; ++i)
             script.ReadBox();
         QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        WaitForTheRead();
+        if (!WaitForTheRead())
+            qWarning() << "the read did not end";
         if (!script.Done())
             qWarning() << "unanswered or unexpected:" << script.unexpected;
         return script.Done() ? script.boxes : std::vector<ShownBox>{{"", "script failed", {}, {}}};
-    }
-
-    // The answer comes once the file has been read, off the window's thread.
-    void WaitForTheRead()
-    {
-        if (!QTest::qWaitFor([this] { return !form->Reading(); }, 60000))
-            qWarning() << "the read did not end";
     }
 
     std::vector<ShownBox> ClickVerify()
@@ -74,7 +68,8 @@ private:
         ModalScript script;
         script.ReadBox();
         QTest::mouseClick(form->Button3, Qt::LeftButton);
-        WaitForTheRead();
+        if (!WaitForTheRead())
+            qWarning() << "the read did not end";
         return script.Done() ? script.boxes : std::vector<ShownBox>{};
     }
 
@@ -218,7 +213,7 @@ private slots:
         QVERIFY(form->Reading());
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
-        WaitForTheRead();
+        QVERIFY(WaitForTheRead());
         QVERIFY(script.Done());
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(form->Edit2->text(), downloadMd5);

@@ -21,8 +21,6 @@ private:
     QString download;
     QString downloadMd5;
 
-    void WaitForTheRead() { QVERIFY(QTest::qWaitFor([this] { return !form->Reading(); }, 30000)); }
-
     // Drops `uriList` (and `text`, as file managers add) on `target`.
     void Drop(QWidget* target, const QByteArray& uriList, const QString& text = {})
     {
@@ -60,7 +58,7 @@ private slots:
             script.ChooseFile(download);
             from->setFocus();
             QTest::keyClick(from, Qt::Key_O, Qt::ControlModifier);
-            WaitForTheRead();
+            QVERIFY(WaitForTheRead());
             QVERIFY2(script.Done(), qPrintable(from->objectName() + ": " + script.unexpected.join("; ")));
             QCOMPARE(form->Edit2->text(), downloadMd5);
             form->Edit1->clear();
@@ -76,7 +74,7 @@ private slots:
             ModalScript script;
             script.ReadBox();
             QTest::keyClick(form->Edit1, Qt::Key_Return);
-            WaitForTheRead();
+            QVERIFY(WaitForTheRead());
             QVERIFY(script.Done());
             QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel"));
         }
@@ -85,7 +83,7 @@ private slots:
             script.ReadBox();
             form->Button3->setFocus();
             QTest::keyClick(form->Button3, Qt::Key_Return);
-            WaitForTheRead();
+            QVERIFY(WaitForTheRead());
             QVERIFY(script.Done());
         }
         {
@@ -113,7 +111,7 @@ private slots:
         QVERIFY(uri.contains("%20") && uri.contains("%25"));
         Drop(onAField ? static_cast<QWidget*>(form->Edit3) : form->Panel1, uri + "\r\n",
              withText ? QString::fromLatin1(uri) : QString());
-        WaitForTheRead();
+        QVERIFY(WaitForTheRead());
         QCOMPARE(form->Edit1->text(), download);
         QCOMPARE(form->Edit2->text(), downloadMd5);
         QVERIFY(form->Edit3->text().isEmpty()); // no file:// glued into it
@@ -153,7 +151,7 @@ private slots:
         ModalScript script;
         script.ReadBox();
         Drop(form->Panel1, QUrl::fromLocalFile(download).toEncoded());
-        WaitForTheRead();
+        QVERIFY(WaitForTheRead());
         QVERIFY(script.Done());
         QCOMPARE(form->Edit3->text(), downloadMd5);
         QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel"));

@@ -25,6 +25,12 @@ class FormTest : public QObject {
 protected:
     std::unique_ptr<TForm1> form;
 
+    // The answer comes once the file has been read, off the window's thread.
+    bool WaitForTheRead(int milliseconds = 60000)
+    {
+        return QTest::qWaitFor([this] { return !form->Reading(); }, milliseconds);
+    }
+
 private slots:
     void init()
     {

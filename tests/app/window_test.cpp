@@ -54,7 +54,7 @@ private slots:
             {"GroupBox2", "QGroupBox", "Panel1", {3, 89, 459, 96},
              "Copier l'empreinte MD5 donnée par l'auteur du logiciel", true},
             {"Image3", "TImage", "GroupBox2", {8, 72, 17, 17}, "", true},
-            {"Edit3", "QLineEdit", "GroupBox2", {96, 28, 337, 21}, "", true},
+            {"Edit3", "TEdit", "GroupBox2", {96, 28, 337, 21}, "", true},
             {"Button3", "QPushButton", "GroupBox2", {344, 60, 91, 25}, "Verifier", true},
             {"GroupBox3", "QGroupBox", "Panel1", {3, 187, 459, 53},
              "C'est gratuit, mais les dons ça aide à continuer", false},

@@ -37,14 +37,18 @@ TEST(Drop, ReadsOneLocalFile)
             EXPECT_EQ(drop.ChecksumFile, row.checksumFile) << row.name;
         }
     }
-    EXPECT_NE(ReadDrop("file:///a\nfile:///b\n").Refusal->Text.find(u"un seul fichier"), std::u16string::npos);
+    const TDrop two = ReadDrop("file:///a\nfile:///b\n");
+    ASSERT_TRUE(two.Refusal);
+    EXPECT_NE(two.Refusal->Text.find(u"un seul fichier"), std::u16string::npos);
 }
 
 TEST(Drop, PathsFromExplorer)
 {
     EXPECT_EQ(ReadDroppedPaths({"C:\\dl\\a.iso"}).Path, "C:\\dl\\a.iso");
     EXPECT_TRUE(ReadDroppedPaths({"C:\\dl\\a.iso.md5"}).ChecksumFile);
-    EXPECT_EQ(ReadDroppedPaths({"a", "b"}).Refusal->Answer, TAnswer::Refused);
+    const TDrop two = ReadDroppedPaths({"a", "b"});
+    ASSERT_TRUE(two.Refusal);
+    EXPECT_EQ(two.Refusal->Answer, TAnswer::Refused);
     EXPECT_TRUE(ReadDroppedPaths({}).Refusal);
 }
 

@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 TEST(LargeFile, PastFourGibibytesMatchesMd5sum)
 {
     char path[] = "/tmp/orvenne-large-XXXXXX";
     const int descriptor = mkstemp(path);
     ASSERT_GE(descriptor, 0);
+    // Removed however the test ends.
+    const std::unique_ptr<char, void (*)(char*)> removed(path, [](char* name) { unlink(name); });
     const off_t length = (off_t(1) << 32) + 123;
     // A few marks on either side of the 4 GiB line and at the very end.
     const char mark[] = "Orvenne";
@@ -31,5 +34,4 @@ TEST(LargeFile, PastFourGibibytesMatchesMd5sum)
         EXPECT_EQ(result.Length, std::uint64_t(length));
         EXPECT_EQ(FingerprintText(result.Fingerprint), expected[0]) << (way == TReadWay::Map ? "mapped" : "read");
     }
-    unlink(path);
 }

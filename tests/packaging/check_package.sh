@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# check_package.sh install|deb BUILD_DIR EXPECTED_FILES
+# check_package.sh install|deb BUILD_DIR EXPECTED_FILES PACKAGE
 # install: `cmake --install` into a fresh prefix holds exactly the expected
 # files. deb: the Debian package holds them under /usr, with its section and
 # the dependencies that shared libraries do not reveal.
 set -euo pipefail
-what=$1 build=$2 expected=$3
+what=$1 build=$2 expected=$3 package=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,10 +15,10 @@ install)
     ;;
 deb)
     (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >/dev/null)
-    deb=$(ls "$work"/out/orvenne_*.deb)
+    deb=$(ls "$work"/out/"$package"_*.deb)
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | LC_ALL=C sort >"$work/files"
     control() { dpkg-deb -f "$deb" "$1"; }
-    [ "$(control Package)" = orvenne ] || { echo "package name: $(control Package)"; exit 1; }
+    [ "$(control Package)" = "$package" ] || { echo "package name: $(control Package)"; exit 1; }
     [ "$(control Section)" = utils ] || { echo "section: $(control Section)"; exit 1; }
     depends=$(control Depends)
     echo "Depends: $depends"
@@ -27,7 +27,7 @@ deb)
     done
     ;;
 *)
-    echo "usage: check_package.sh install|deb BUILD_DIR EXPECTED_FILES" >&2
+    echo "usage: check_package.sh install|deb BUILD_DIR EXPECTED_FILES PACKAGE" >&2
     exit 2
     ;;
 esac

@@ -119,6 +119,40 @@ void Press(std::initializer_list<WORD> keys)
     SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
 }
 
+// The text on the clipboard, as a page or an editor copies it.
+void Copy(const std::wstring& text)
+{
+    if (!OpenClipboard(nullptr))
+        Fail(L"the clipboard cannot be opened");
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// Pasted into a field as a person does: a click in it, everything in it
+// selected, Ctrl+V.
+void Paste(std::string_view field, const std::wstring& text)
+{
+    Copy(text);
+    SetForegroundWindow(Window);
+    WaitFor([] { return GetForegroundWindow() == Window; }, 2000);
+    RECT area;
+    GetWindowRect(Control(field), &area);
+    SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, click, sizeof(INPUT));
+    Sleep(200);
+    SendMessageTimeoutW(Control(field), EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, nullptr);
+    Press({VK_CONTROL, 'V'});
+    Sleep(300);
+}
+
 // A name with Windows' separators.
 std::wstring Windows(std::wstring name)
 {
@@ -253,6 +287,48 @@ int wmain(int argc, wchar_t** argv)
     changed[7] = changed[7] == L'0' ? L'1' : L'0';
     Type("Edit3", changed);
     Expect(ClickVerify().rfind(L"Attention ce logiciel à été modifié", 0) == 0, L"one digit changed: modified");
+
+    // A list and a download page's block, pasted for real: the field keeps
+    // the fingerprint for this file, not the first line.
+    const std::wstring name = file.substr(file.find_last_of(L"\\/") + 1);
+    Paste("Edit3", changed + L"  autre.bin\r\n" + md5 + L"  " + name + L"\r\n");
+    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a list pasted gives the file's line");
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a list pasted: a match");
+    Paste("Edit3", L"SHA256: " + std::wstring(64, L'a') + L"\r\nMD5: " + md5 + L"\r\n");
+    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a page's block pasted gives its MD5");
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a page's block pasted: a match");
+    // Longer than an edit control's default limit of 32,767 characters.
+    std::wstring longList;
+    for (int i = 0; longList.size() < 45000; ++i)
+        longList += changed + L"  fichier-" + std::to_wstring(i) + L".bin\r\n";
+    Paste("Edit3", longList + md5 + L"  " + name + L"\r\n");
+    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a list of 45,000 characters pasted whole");
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a long list pasted: a match");
+
+    // Replaced after its read: "Verifier" reads the bytes there now.
+    const std::wstring saved = file + L".saved";
+    CopyFileW(file.c_str(), saved.c_str(), FALSE);
+    Write(file, "un autre logiciel");
+    Expect(ClickVerify().rfind(L"Attention ce logiciel à été modifié", 0) == 0, L"replaced after its read: modified");
+    CopyFileW(saved.c_str(), file.c_str(), FALSE);
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"put back: a match");
+
+    // An empty download beside its .part, then finished by the browser.
+    const std::wstring setup = file.substr(0, file.find_last_of(L"\\/") + 1) + L"setup.bin";
+    Write(setup, "");
+    CopyFileW(file.c_str(), (setup + L".part").c_str(), FALSE);
+    // The list pasted before stays the reference until the field is
+    // edited; it has no line for this file.
+    Type("Edit3", L"");
+    Type("Edit3", md5);
+    Type("Edit1", setup);
+    PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
+    const std::wstring unfinished = ReadBox();
+    Expect(unfinished.rfind(L"Attention ce logiciel à été modifié", 0) == 0 &&
+               unfinished.find(L"pas terminé") != std::wstring::npos,
+           L"an empty download beside its .part: modified, unfinished (" + unfinished + L")");
+    MoveFileExW((setup + L".part").c_str(), setup.c_str(), MOVEFILE_REPLACE_EXISTING);
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"the download finished: a match");
 
     Type("Edit1", file + L".absent");
     Expect(Text(Control("Edit2")).empty(), L"a typed path clears the result");

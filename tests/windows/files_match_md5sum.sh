@@ -4,7 +4,7 @@
 set -euo pipefail
 program=$1
 work=$(mktemp -d /tmp/orvenne-windows-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "$work.expected" "$work.got"' EXIT
 
 for size in 0 1 63 64 65 1048579 3145731; do
     head -c "$size" /dev/urandom >"$work/taille-$size.bin"
@@ -19,6 +19,5 @@ done
 
 (cd "$work" && md5sum -- *) | LC_ALL=C sort >"$work.expected"
 WINEDEBUG=-all wine "$program" "Z:$work" | tr -d '\r' | LC_ALL=C sort >"$work.got"
-trap 'rm -rf "$work" "$work.expected" "$work.got"' EXIT
 diff -u "$work.expected" "$work.got"
 echo "$(wc -l <"$work.got") files match"
