@@ -85,7 +85,7 @@ public:
     void Escape() { driver.Cancel(); }
     bool Reading() const { return driver.Reading(); }
 
-    // Lets the read under way end, handing each word of the reading thread
+    // Lets the read under way end, handing each call of the reading thread
     // to the driver as a window's own thread would. False if it never ends.
     bool Finish()
     {

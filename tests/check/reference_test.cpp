@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "oracle.h"
+
+#include <fstream>
 #include <optional>
 #include <tuple>
 
@@ -90,8 +93,10 @@ const std::vector<Row>& Rows()
         {"a list of numbered files", H + u"  1\n" + Other + u"  2", H + u"  1\n" + Other + u"  2", NoLineForFile,
          nullptr},
         {"this file among numbered ones", H + u"  1\n" + Other + u"  logiciel-2.0.iso", Other, Modified, nullptr},
+        // md5sum --tag and b2sum -l 128 --tag: both 32 digits, both right.
         {"BLAKE2b-128 tag beside MD5 tag",
-         u"MD5 (logiciel-2.0.iso) = " + H + u"\nBLAKE2b-128 (logiciel-2.0.iso) = " + Other, H, Match, nullptr},
+         u"MD5 (logiciel-2.0.iso) = " + H + u"\nBLAKE2b-128 (logiciel-2.0.iso) = 27c35e6e9373877f29e562464e46497e", H,
+         Match, nullptr},
         {"BLAKE2b-128 tag alone", u"BLAKE2b-128 (logiciel-2.0.iso) = " + H, H, NotMd5, u"BLAKE2b-128"},
         {"MD4 tag", u"MD4 (logiciel-2.0.iso) = " + H, H, NotMd5, u"MD4"},
         {"XXH128 tag", u"XXH128 (logiciel-2.0.iso) = " + H, H, NotMd5, u"XXH128"},
@@ -212,6 +217,41 @@ TEST_F(Reference, PastedOnceTheFileIsRead)
         }
     }
 }
+
+#ifndef _WIN32
+// Where coreutils can check a row's list against the file, it never says
+// FAILED of a file Orvenne lets install, and it says FAILED of every file
+// that Orvenne calls modified. (Lines it cannot find the file for, a name
+// with Windows' backslashes, it passes over.)
+TEST_F(Reference, AgreesWithCoreutils)
+{
+    const std::string folder = ToUtf8(files.Path(u"Téléchargements"));
+    int checked = 0;
+    for (const Row& row : Rows()) {
+        if (row.pasted.find(u"logiciel-2.0.iso") == std::u16string::npos)
+            continue;
+        SCOPED_TRACE(row.name);
+        std::ofstream(folder + "/liste", std::ios::binary) << ToUtf8(row.pasted) << "\n";
+        std::string said;
+        for (const char* tool : {"md5sum", "sha1sum", "sha256sum", "sha512sum"})
+            said += oracle::CheckList(tool, folder, "liste");
+        // b2sum reads any untagged line as BLAKE2b of its length: only
+        // where a tag says BLAKE2b.
+        if (row.pasted.find(u"BLAKE2b") != std::u16string::npos)
+            said += oracle::CheckList("b2sum", folder, "liste");
+        const bool failed = said.find("logiciel-2.0.iso: FAILED") != std::string::npos;
+        const bool ok = said.find("logiciel-2.0.iso: OK") != std::string::npos;
+        if (row.outcome == Match) {
+            EXPECT_FALSE(failed) << said;
+        }
+        if (row.outcome == Modified) {
+            EXPECT_TRUE(failed) << said;
+        }
+        checked += ok || failed;
+    }
+    EXPECT_GE(checked, 10) << "rows that coreutils could check";
+}
+#endif
 
 // What the field shows is what is compared: typing into a picked
 // fingerprint makes it the user's own again.

@@ -39,4 +39,19 @@ inline std::string Md5sumOfCommand(const std::string& producer)
     return digest;
 }
 
+// What `tool -c` (md5sum, sha256sum, b2sum, ...) says of `list`, run in
+// `folder`, for the files there: "NAME: OK" or "NAME: FAILED" lines.
+inline std::string CheckList(const std::string& tool, const std::string& folder, const std::string& list)
+{
+    std::string said;
+    FILE* pipe = popen(("cd '" + folder + "' && " + tool + " -c --ignore-missing '" + list + "' 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return said;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe))
+        said += line;
+    pclose(pipe);
+    return said;
+}
+
 } // namespace oracle
