@@ -1,5 +1,6 @@
 // What a drop hands over: one local file, byte for byte, or a reason.
 #include "drop.h"
+#include "fake_window.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,71 @@ TEST(Drop, PathsFromExplorer)
     ASSERT_TRUE(two.Refusal);
     EXPECT_EQ(two.Refusal->Answer, TAnswer::Refused);
     EXPECT_TRUE(ReadDroppedPaths({}).Refusal);
+}
+
+// A list dropped is the reference, whole; a file named like a list that is
+// too large or not text is refused with its reason, never checked as the
+// download nor put in the field as noise.
+TEST(Drop, ChecksumListsAreReadOrRefused)
+{
+    TestFiles files;
+    const std::u16string download = files.Write(u"logiciel.iso", "a");
+    std::string list = "\xef\xbb\xbf"; // a BOM, as Windows' editors write
+    for (int i = 0; list.size() < 45000; ++i)
+        list += B + "  fichier-" + std::to_string(i) + ".iso\r\n";
+    list += A + "  logiciel.iso\r\n";
+    files.Write(u"MD5SUMS", list);
+    files.Write(u"gros.md5", std::string(LargestChecksumFile + 1, 'a'));
+    files.Write(u"binaire.md5", std::string("\x7f" "ELF\0\0", 6) + A);
+
+    const TListFile read = ReadListFile(ToUtf8(files.Path(u"MD5SUMS")));
+    ASSERT_FALSE(read.Refusal);
+    EXPECT_EQ(read.Text, FromUtf8(list.substr(3))) << "whole, without its BOM";
+
+    const struct {
+        const char16_t* name;
+        const char16_t* says;
+    } refused[] = {
+        {u"gros.md5", u"trop grand pour une liste d'empreintes"},
+        {u"binaire.md5", u"n'est pas une liste d'empreintes"},
+        {u"absent.md5", u"Impossible de lire la liste d'empreintes"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(ToUtf8(row.name));
+        const TListFile file = ReadListFile(ToUtf8(files.Path(row.name)));
+        ASSERT_TRUE(file.Refusal);
+        EXPECT_EQ(file.Refusal->Answer, TAnswer::Refused);
+        EXPECT_NE(file.Refusal->Text.find(row.says), std::u16string::npos);
+        EXPECT_NE(file.Refusal->Text.find(row.name), std::u16string::npos);
+    }
+
+    // Through the driver, as a window hands a drop over.
+    FakeWindow window;
+    window.Choose(download);
+    ASSERT_TRUE(window.Finish());
+    for (const auto& row : refused) {
+        window.driver.Dropped(ReadDroppedPaths({ToUtf8(files.Path(row.name))}));
+        EXPECT_EQ(window.TakeAnswer(), TAnswer::Refused);
+        EXPECT_EQ(window.file, download) << "the download stays chosen";
+        EXPECT_EQ(window.reference, u"");
+        EXPECT_FALSE(window.Reading());
+    }
+    window.driver.Dropped(ReadDroppedPaths({ToUtf8(files.Path(u"MD5SUMS"))}));
+    EXPECT_EQ(window.reference, FromUtf8(A));
+    window.Verify();
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+}
+
+// Text, UTF-8 or not, comes through: what is not UTF-8 shows as U+FFFD and
+// costs nothing around it.
+TEST(Text, Utf8BothWays)
+{
+    const std::u16string text = u"é€𝄞 zéro";
+    EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+    EXPECT_EQ(FromUtf8("a\xff" "b\xc3"), u"a\ufffd" u"b\ufffd");
+    EXPECT_EQ(FromUtf8("\xc0\xaf"), u"\ufffd\ufffd") << "overlong";
+    EXPECT_EQ(FromUtf8("\xed\xa0\x80"), u"\ufffd\ufffd\ufffd") << "a surrogate";
 }
 
 } // namespace
