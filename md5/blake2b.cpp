@@ -1,0 +1,131 @@
+// BLAKE2b (RFC 7693), unkeyed, 64 bytes of digest.
+#include "block_buffer.h"
+#include "digests.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<std::uint64_t, 8> Blake2bIv = {
+    0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1,
+    0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179,
+};
+
+alignas(64) constexpr std::uint8_t Sigma[12][16] = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3},
+    {11, 8, 12, 0, 5, 2, 15, 13, 10, 14, 3, 6, 7, 1, 9, 4}, {7, 9, 3, 1, 13, 12, 11, 14, 2, 6, 5, 10, 4, 0, 15, 8},
+    {9, 0, 5, 7, 2, 4, 10, 15, 14, 1, 11, 12, 6, 8, 3, 13}, {2, 12, 6, 10, 0, 11, 8, 3, 4, 13, 7, 5, 15, 14, 1, 9},
+    {12, 5, 1, 15, 14, 13, 4, 10, 0, 7, 6, 3, 9, 2, 8, 11}, {13, 11, 7, 14, 12, 1, 3, 9, 5, 0, 15, 4, 8, 6, 2, 10},
+    {6, 15, 14, 9, 11, 3, 0, 8, 12, 2, 13, 7, 1, 4, 10, 5}, {10, 2, 8, 4, 7, 6, 1, 5, 15, 11, 9, 14, 3, 12, 13, 0},
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3},
+};
+
+inline void Mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_t& d, std::uint64_t x,
+                std::uint64_t y)
+{
+    a = a + b + x;
+    d = std::rotr(d ^ a, 32);
+    c = c + d;
+    b = std::rotr(b ^ c, 24);
+    a = a + b + y;
+    d = std::rotr(d ^ a, 16);
+    c = c + d;
+    b = std::rotr(b ^ c, 63);
+}
+
+void Compress(TBlake2bWork& work, const std::uint8_t* block, bool last)
+{
+    std::uint64_t m[16];
+    for (std::size_t i = 0; i < 16; ++i)
+        m[i] = LoadLe64(block + 8 * i);
+    std::uint64_t v[16];
+    std::copy(work.Chain.begin(), work.Chain.end(), v);
+    std::copy(Blake2bIv.begin(), Blake2bIv.end(), v + 8);
+    v[12] ^= work.Count[0];
+    v[13] ^= work.Count[1];
+    if (last)
+        v[14] = ~v[14];
+    for (const auto& s : Sigma) {
+        Mix(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
+        Mix(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
+        Mix(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]]);
+        Mix(v[3], v[7], v[11], v[15], m[s[6]], m[s[7]]);
+        Mix(v[0], v[5], v[10], v[15], m[s[8]], m[s[9]]);
+        Mix(v[1], v[6], v[11], v[12], m[s[10]], m[s[11]]);
+        Mix(v[2], v[7], v[8], v[13], m[s[12]], m[s[13]]);
+        Mix(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]]);
+    }
+    for (std::size_t i = 0; i < 8; ++i)
+        work.Chain[i] ^= v[i] ^ v[i + 8];
+}
+
+void Count(TBlake2bWork& work, std::uint64_t bytes)
+{
+    work.Count[0] += bytes;
+    if (work.Count[0] < bytes)
+        ++work.Count[1];
+}
+
+} // namespace
+
+void Blake2bStart(TBlake2bWork& work)
+{
+    work.Chain = Blake2bIv;
+    // Parameter block: digest length 64, no key, fanout 1, depth 1.
+    work.Chain[0] ^= 0x01010000 | 64;
+    work.Count = {0, 0};
+    work.Held = 0;
+}
+
+// The last block is compressed differently: a full buffer waits until more
+// bytes come, or Close.
+void Blake2bFeed(TBlake2bWork& work, const void* input, std::size_t length)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(input);
+    if (length == 0)
+        return;
+    if (work.Held + length <= 128) {
+        std::memcpy(work.Pending.data() + work.Held, bytes, length);
+        work.Held += length;
+        return;
+    }
+    if (work.Held != 0) {
+        const std::size_t taken = 128 - work.Held;
+        std::memcpy(work.Pending.data() + work.Held, bytes, taken);
+        bytes += taken;
+        length -= taken;
+        Count(work, 128);
+        Compress(work, work.Pending.data(), false);
+        work.Held = 0;
+    }
+    while (length > 128) {
+        Count(work, 128);
+        Compress(work, bytes, false);
+        bytes += 128;
+        length -= 128;
+    }
+    std::memcpy(work.Pending.data(), bytes, length);
+    work.Held = length;
+}
+
+void Blake2bClose(TBlake2bWork& work, TBlake2bDigest& digest)
+{
+    Count(work, work.Held);
+    std::fill(work.Pending.begin() + std::ptrdiff_t(work.Held), work.Pending.end(), std::uint8_t(0));
+    Compress(work, work.Pending.data(), true);
+    for (std::size_t i = 0; i < 8; ++i)
+        StoreLe64(digest.data() + 8 * i, work.Chain[i]);
+    work = TBlake2bWork{};
+}
+
+TBlake2bDigest Blake2bSum(const void* input, std::size_t length)
+{
+    TBlake2bWork work;
+    Blake2bStart(work);
+    Blake2bFeed(work, input, length);
+    TBlake2bDigest digest;
+    Blake2bClose(work, digest);
+    return digest;
+}

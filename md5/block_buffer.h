@@ -1,0 +1,96 @@
+// The buffering that the Merkle-Damgard digests share: bytes gathered into
+// whole blocks for the block function, and the closing padding (a 1 bit,
+// zeros, the length in bits, big-endian).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+// Feeds `length` bytes to `blocks(data, count)`, `count` whole blocks at a
+// time, keeping what does not fill a block in `pending`. `count` is the
+// number of bytes absorbed before, and is brought up to date.
+template <std::size_t Size, typename Blocks>
+void FeedBlocks(std::array<std::uint8_t, Size>& pending, std::uint64_t& count, const void* input,
+                std::size_t length, Blocks blocks)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(input);
+    std::size_t held = std::size_t(count % Size);
+    count += length;
+    if (held != 0) {
+        const std::size_t taken = std::min(Size - held, length);
+        std::memcpy(pending.data() + held, bytes, taken);
+        held += taken;
+        bytes += taken;
+        length -= taken;
+        if (held < Size)
+            return;
+        blocks(pending.data(), std::size_t(1));
+    }
+    if (const std::size_t whole = length / Size) {
+        blocks(bytes, whole);
+        bytes += whole * Size;
+        length -= whole * Size;
+    }
+    if (length != 0)
+        std::memcpy(pending.data(), bytes, length);
+}
+
+// The padding and the length field, `lengthBytes` of them (8 for SHA-1 and
+// SHA-256, 16 for SHA-512), in the block's last bytes.
+template <std::size_t Size, std::size_t LengthBytes, typename Blocks>
+void PadBlocks(std::array<std::uint8_t, Size>& pending, std::uint64_t count, Blocks blocks)
+{
+    std::size_t held = std::size_t(count % Size);
+    pending[held++] = 0x80;
+    if (held > Size - LengthBytes) {
+        std::fill(pending.begin() + std::ptrdiff_t(held), pending.end(), std::uint8_t(0));
+        blocks(pending.data(), std::size_t(1));
+        held = 0;
+    }
+    std::fill(pending.begin() + std::ptrdiff_t(held), pending.end(), std::uint8_t(0));
+    const std::uint64_t bits = count << 3;
+    for (std::size_t i = 0; i < 8; ++i)
+        pending[Size - 1 - i] = std::uint8_t(bits >> (8 * i));
+    // SHA-512's 128-bit length: the high word holds what the shift lost.
+    if constexpr (LengthBytes == 16)
+        pending[Size - 9] = std::uint8_t(count >> 61);
+    blocks(pending.data(), std::size_t(1));
+}
+
+inline std::uint32_t LoadBe32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+inline std::uint64_t LoadBe64(const std::uint8_t* p)
+{
+    return std::uint64_t(LoadBe32(p)) << 32 | LoadBe32(p + 4);
+}
+
+inline std::uint64_t LoadLe64(const std::uint8_t* p)
+{
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+inline void StoreBe32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = std::uint8_t(v >> (24 - 8 * i));
+}
+
+inline void StoreBe64(std::uint8_t* p, std::uint64_t v)
+{
+    StoreBe32(p, std::uint32_t(v >> 32));
+    StoreBe32(p + 4, std::uint32_t(v));
+}
+
+inline void StoreLe64(std::uint8_t* p, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = std::uint8_t(v >> (8 * i));
+}
