@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,27 @@ inline void Mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint6
     b = std::rotr(b ^ c, 63);
 }
 
+// One round; the message words it takes are known while compiling.
+template <std::size_t R>
+inline void Round(std::uint64_t (&v)[16], const std::uint64_t (&m)[16])
+{
+    constexpr const std::uint8_t* s = Sigma[R];
+    Mix(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
+    Mix(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
+    Mix(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]]);
+    Mix(v[3], v[7], v[11], v[15], m[s[6]], m[s[7]]);
+    Mix(v[0], v[5], v[10], v[15], m[s[8]], m[s[9]]);
+    Mix(v[1], v[6], v[11], v[12], m[s[10]], m[s[11]]);
+    Mix(v[2], v[7], v[8], v[13], m[s[12]], m[s[13]]);
+    Mix(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]]);
+}
+
+template <std::size_t... R>
+inline void Rounds(std::uint64_t (&v)[16], const std::uint64_t (&m)[16], std::index_sequence<R...>)
+{
+    (Round<R>(v, m), ...);
+}
+
 void Compress(TBlake2bWork& work, const std::uint8_t* block, bool last)
 {
     std::uint64_t m[16];
@@ -47,16 +69,7 @@ void Compress(TBlake2bWork& work, const std::uint8_t* block, bool last)
     v[13] ^= work.Count[1];
     if (last)
         v[14] = ~v[14];
-    for (const auto& s : Sigma) {
-        Mix(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
-        Mix(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
-        Mix(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]]);
-        Mix(v[3], v[7], v[11], v[15], m[s[6]], m[s[7]]);
-        Mix(v[0], v[5], v[10], v[15], m[s[8]], m[s[9]]);
-        Mix(v[1], v[6], v[11], v[12], m[s[10]], m[s[11]]);
-        Mix(v[2], v[7], v[8], v[13], m[s[12]], m[s[13]]);
-        Mix(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]]);
-    }
+    Rounds(v, m, std::make_index_sequence<12>());
     for (std::size_t i = 0; i < 8; ++i)
         work.Chain[i] ^= v[i] ^ v[i + 8];
 }
