@@ -232,6 +232,22 @@ void TForm1::SetResult(std::u16string_view text)
     Edit2->setText(Text(text));
 }
 
+void TForm1::SetKind(TDigestKind kind)
+{
+    const std::u16string name = KindName(kind);
+    for (const TControlSpec& spec : FormControls) {
+        auto* control = findChild<QWidget*>(Name(spec.Name));
+        if (spec.Caption.find(u"MD5") != std::u16string_view::npos)
+            if (auto* box = qobject_cast<QGroupBox*>(control))
+                box->setTitle(Text(KindText(spec.Caption, name)));
+        if (spec.Hint.find(u"MD5") != std::u16string_view::npos) {
+            control->setToolTip(Text(KindText(spec.Hint, name)));
+            control->setAccessibleDescription(control->toolTip());
+        }
+    }
+    Edit3->setAccessibleName(GroupBox2->title());
+}
+
 void TForm1::SetReference(std::u16string_view text)
 {
     Edit3->setText(Text(text));

@@ -23,39 +23,123 @@ std::u16string Quoted(std::u16string_view text)
     return u"«\u00a0" + std::u16string(text) + u"\u00a0»";
 }
 
-const std::u16string PasteTheRightOne = u"\nCollez l'empreinte MD5 donnée par l'auteur pour ce fichier.";
-
 const std::u16string UnfinishedHint = u"\nLe téléchargement n'est peut-être pas terminé : attendez qu'il finisse, ou "
                                       u"téléchargez le fichier à nouveau.";
+
+const std::u16string Computed = u"MD5, SHA-1, SHA-256, SHA-512 ou BLAKE2b";
+
+// The closing line of a reason: paste the right one, of the kind in hand.
+std::u16string PasteTheRightOne(TDigestKind kind)
+{
+    const std::u16string name = KindName(kind);
+    return u"\nCollez l'empreinte " + (name.empty() ? Computed : name) + u" donnée par l'auteur pour ce fichier.";
+}
+
+TAlgorithm AlgorithmOf(TDigestKind kind)
+{
+    switch (kind) {
+    case TDigestKind::Sha1:
+        return TAlgorithm::Sha1;
+    case TDigestKind::Sha256:
+        return TAlgorithm::Sha256;
+    case TDigestKind::Sha512:
+        return TAlgorithm::Sha512;
+    case TDigestKind::Blake2b:
+        return TAlgorithm::Blake2b;
+    default:
+        return TAlgorithm::Md5;
+    }
+}
+
+std::size_t DigitsOf(TDigestKind kind)
+{
+    switch (kind) {
+    case TDigestKind::Md5:
+        return 32;
+    case TDigestKind::Sha1:
+        return 40;
+    case TDigestKind::Sha256:
+        return 64;
+    case TDigestKind::Sha512:
+    case TDigestKind::Blake2b:
+        return 128;
+    default:
+        return 0;
+    }
+}
+
+bool AllHexDigits(std::u16string_view text)
+{
+    return std::all_of(text.begin(), text.end(), IsHexDigit);
+}
+
+// The reference's line with the text compared, and its kind.
+TEntry LineOf(const TReference& reference)
+{
+    TEntry line = reference.Line;
+    line.Hash = reference.Text;
+    return line;
+}
 
 } // namespace
 
 std::ostream& operator<<(std::ostream& out, TAnswer answer)
 {
-    static constexpr const char* Names[] = {"Match",    "Modified", "NotMd5",     "WrongLength", "NotHex",
+    static constexpr const char* Names[] = {"Match",    "Modified", "OtherKind",  "WrongLength", "NotHex",
                                             "NoLineForFile", "Disagree", "OtherFile", "TooLong", "Unreadable",
                                             "NeedFile", "NeedReference", "Refused"};
     static_assert(std::size(Names) == std::size_t(TAnswer::Refused) + 1);
     return out << Names[std::size_t(answer)];
 }
 
-TMessage Verdict(const TReference& reference, std::u16string_view result, std::u16string_view chosenName,
+TAlgorithms Needed(const TReference& reference)
+{
+    if (reference.TooLong || reference.Status != TPick::Picked || reference.Text.empty() ||
+        !AllHexDigits(reference.Text))
+        return 0;
+    const TEntry line = LineOf(reference);
+    const TDigestKind kind = KindOf(line);
+    if (DigitsOf(kind) != line.Hash.size())
+        return 0;
+    // 128 digits that no tag or label names: SHA-512 or BLAKE2b.
+    if (kind == TDigestKind::Sha512 && line.Kind == TDigestKind::Untold)
+        return Bit(TAlgorithm::Sha512) | Bit(TAlgorithm::Blake2b);
+    return Bit(AlgorithmOf(kind));
+}
+
+TDigestKind ShownKind(const TReference& reference, const TTexts& texts)
+{
+    const TAlgorithms needed = Needed(reference);
+    if (needed == 0)
+        return TDigestKind::Md5;
+    if (needed == (Bit(TAlgorithm::Sha512) | Bit(TAlgorithm::Blake2b)))
+        return !SameIgnoringCase(reference.Text, texts[std::size_t(TAlgorithm::Sha512)]) &&
+                       SameIgnoringCase(reference.Text, texts[std::size_t(TAlgorithm::Blake2b)])
+                   ? TDigestKind::Blake2b
+                   : TDigestKind::Sha512;
+    return KindOf(LineOf(reference));
+}
+
+TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16string_view chosenName,
                  bool unfinishedDownload)
 {
+    const TEntry line = LineOf(reference);
+    const TDigestKind kind = KindOf(line);
     if (reference.TooLong)
         return {TAnswer::TooLong,
                 u"Le texte collé est trop long pour une liste d'empreintes : plus de " + Number(LargestReference) +
-                    u" caractères." + PasteTheRightOne,
+                    u" caractères." + PasteTheRightOne(TDigestKind::Untold),
                 true};
     if (reference.Status == TPick::NoLine)
         return {TAnswer::NoLineForFile,
                 u"Le texte collé donne plusieurs empreintes, et aucune pour le fichier " + Quoted(chosenName) +
-                    u"." + PasteTheRightOne,
+                    u"." + PasteTheRightOne(TDigestKind::Untold),
                 true};
     if (reference.Status == TPick::Disagree)
         return {TAnswer::Disagree,
                 u"Le texte collé donne pour le fichier " + Quoted(chosenName) +
-                    u" des empreintes MD5 différentes : une seule peut être la bonne." + PasteTheRightOne,
+                    u" des empreintes différentes d'une même sorte : une seule peut être la bonne." +
+                    PasteTheRightOne(TDigestKind::Untold),
                 true};
     const std::u16string& text = reference.Text;
     if (text.empty())
@@ -71,40 +155,43 @@ TMessage Verdict(const TReference& reference, std::u16string_view result, std::u
             shown += (shown.empty() ? u"" : u", ") + Quoted(std::u16string(1, c));
         return {TAnswer::NotHex,
                 u"Cette empreinte contient des caractères qui ne sont pas des chiffres hexadécimaux "
-                u"(0 à 9, a à f) : " + shown + u"." + PasteTheRightOne,
+                u"(0 à 9, a à f) : " + shown + u"." + PasteTheRightOne(kind),
                 true};
     }
 
-    TEntry line = reference.Line;
-    line.Hash = text;
-    const TDigestKind kind = KindOf(line);
-    if (kind == TDigestKind::Md5 && text.size() == 32) {
-        if (SameIgnoringCase(text, result))
-            return {TAnswer::Match, u"Vous pouvez installer le logiciel", false};
+    if (kind == TDigestKind::Other)
+        return {TAnswer::OtherKind,
+                u"Orvenne ne calcule pas les empreintes " + line.Tag + u"." + PasteTheRightOne(TDigestKind::Untold),
+                true};
+    if (const TAlgorithms needed = Needed(reference)) {
+        bool computed = false;
+        for (std::size_t algorithm = 0; algorithm < AlgorithmCount; ++algorithm)
+            if (needed & (1u << algorithm)) {
+                computed = computed || !texts[algorithm].empty();
+                if (SameIgnoringCase(text, texts[algorithm]))
+                    return {TAnswer::Match, u"Vous pouvez installer le logiciel", false};
+            }
+        // Never a verdict on a fingerprint that was not computed.
+        if (!computed)
+            return {TAnswer::Unreadable, std::u16string(u"Impossible de lire ce fichier\nErreur de lecture."), true};
         if (!line.Name.empty() && NameMatch(line.Name, chosenName) == TNameMatch::No)
             return {TAnswer::OtherFile,
                     u"Cette empreinte est celle du fichier " + Quoted(BaseName(line.Name)) + u", et non de " +
-                        Quoted(chosenName) + u"." + PasteTheRightOne,
+                        Quoted(chosenName) + u"." + PasteTheRightOne(kind),
                     true};
         return {TAnswer::Modified,
                 std::u16string(u"Attention ce logiciel à été modifié") + (unfinishedDownload ? UnfinishedHint : u""),
                 true};
     }
-    if (kind == TDigestKind::Other || (line.Kind != TDigestKind::Untold && kind != TDigestKind::Md5))
-        return {TAnswer::NotMd5,
-                u"Ce n'est pas une empreinte MD5 : elle est donnée comme empreinte " +
-                    (kind == TDigestKind::Other ? line.Tag : KindName(kind)) + u", qu'Orvenne ne calcule pas." +
-                    PasteTheRightOne,
-                true};
-    if (kind != TDigestKind::Md5 && kind != TDigestKind::Untold)
-        return {TAnswer::NotMd5,
-                u"Ce n'est pas une empreinte MD5 : ses " + Number(text.size()) +
-                    u" chiffres sont ceux d'une empreinte " + KindName(kind) + u", qu'Orvenne ne calcule pas." +
-                    PasteTheRightOne,
+    if (line.Kind != TDigestKind::Untold)
+        return {TAnswer::WrongLength,
+                u"Une empreinte " + KindName(kind) + u" compte " + Number(DigitsOf(kind)) +
+                    u" chiffres hexadécimaux ; celle-ci en compte " + Number(text.size()) +
+                    u".\nVérifiez qu'elle a été copiée en entier.",
                 true};
     return {TAnswer::WrongLength,
-            u"Une empreinte MD5 compte 32 chiffres hexadécimaux ; celle-ci en compte " + Number(text.size()) +
-                u".\nVérifiez qu'elle a été copiée en entier.",
+            u"Une empreinte compte 32 chiffres hexadécimaux (MD5), 40 (SHA-1), 64 (SHA-256) ou 128 (SHA-512, "
+            u"BLAKE2b) ; celle-ci en compte " + Number(text.size()) + u".\nVérifiez qu'elle a été copiée en entier.",
             true};
 }
 
@@ -135,6 +222,13 @@ TMessage UnreadableMessage(TFileFailure failure)
     return {TAnswer::Unreadable, std::u16string(u"Impossible de lire ce fichier\n") + reason, true};
 }
 
+TAlgorithms TCheck::ToCompute() const
+{
+    // SHA-256 costs a read nothing on a thread of its own, and is what
+    // most download pages publish: always there to answer a later paste.
+    return Bit(TAlgorithm::Md5) | Bit(TAlgorithm::Sha256) | Needed(Reference);
+}
+
 TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
 {
     TActions actions;
@@ -143,12 +237,26 @@ TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
     actions.Result = u"";
     Phase = TPhase::Reading;
     Path = path;
-    Fingerprint.clear();
+    Texts = {};
+    Computed = 0;
     Unfinished = false;
     VerdictWanted = verdictWanted;
     Rechecking = false;
     PickLine(actions);
+    actions.Algorithms = ToCompute();
+    Present(actions);
     return actions;
+}
+
+void TCheck::Present(TActions& actions)
+{
+    const TDigestKind shown = ShownKind(Reference, Texts);
+    if (shown == Speaking)
+        return;
+    Speaking = shown;
+    actions.Kind = shown;
+    if (Phase == TPhase::Read)
+        actions.Result = Texts[std::size_t(AlgorithmOf(shown))];
 }
 
 void TCheck::PickLine(TActions& actions)
@@ -156,26 +264,26 @@ void TCheck::PickLine(TActions& actions)
     if (List.empty())
         return;
     const TPick pick = PickEntry(List, BaseName(Path));
-    const std::u16string& field = Shown ? *Shown : Given;
+    const std::u16string& field = Written ? *Written : Given;
     if (pick.Status == TPick::Picked) {
         Reference = {pick.Entry.Hash, pick.Entry, TPick::Picked, false};
         if (pick.Entry.Hash != field) {
-            Shown = pick.Entry.Hash;
+            Written = pick.Entry.Hash;
             actions.Reference = pick.Entry.Hash;
         }
         return;
     }
     // No line for this file: the list stays whole, and shows again.
     Reference = {{}, {}, pick.Status, false};
-    if (Shown) {
-        Shown.reset();
+    if (Written) {
+        Written.reset();
         actions.Reference = Given;
     }
 }
 
 TMessage TCheck::VerdictNow() const
 {
-    return Verdict(Reference, Fingerprint, BaseName(Path), Unfinished);
+    return Verdict(Reference, Texts, BaseName(Path), Unfinished);
 }
 
 TActions TCheck::FileChosen(std::u16string_view path)
@@ -194,7 +302,8 @@ TActions TCheck::FileFieldEdited(std::u16string_view text)
     actions.Result = u"";
     Phase = TPhase::Idle;
     Path.clear();
-    Fingerprint.clear();
+    Texts = {};
+    Computed = 0;
     VerdictWanted = false;
     Rechecking = false;
     return actions;
@@ -211,13 +320,16 @@ TActions TCheck::VerifyPressed(std::u16string_view fileField)
         VerdictWanted = true;
         return actions;
     }
-    if (Phase != TPhase::Read || fileField != Path)
+    // Another file, none read yet, or a fingerprint of a kind this read
+    // did not compute: the file is read (again).
+    if (Phase != TPhase::Read || fileField != Path || (Needed(Reference) & ~Computed) != 0)
         return StartRead(fileField, true);
     // The file read may have been replaced or rewritten since: the
     // verdict is only ever about the bytes there now. Looking costs
     // nothing when it has not changed.
     actions.Read = Path;
     actions.Unless = Stamp;
+    actions.Algorithms = ToCompute();
     Phase = TPhase::Reading;
     VerdictWanted = true;
     Rechecking = true;
@@ -228,25 +340,23 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
 {
     TActions actions;
     // The line Orvenne put in the field for the list: the list stays.
-    if (Shown && text == *Shown)
+    if (Written && text == *Written)
         return actions;
-    Shown.reset();
+    Written.reset();
     Given = text;
     List.clear();
     if (text.size() > LargestReference) {
         Reference = {{}, {}, TPick::Picked, true};
-        return actions;
-    }
-    List = ReadEntries(text);
-    if (List.empty()) {
+    } else if (List = ReadEntries(text); List.empty()) {
         const std::u16string kept = RemoveBlanks(text);
         Reference = {kept, {}, TPick::Picked, false};
         // Writing it back comes here again, and finds nothing to change.
         if (kept != text)
             actions.Reference = kept;
-        return actions;
+    } else {
+        PickLine(actions);
     }
-    PickLine(actions);
+    Present(actions);
     return actions;
 }
 
@@ -261,26 +371,39 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     Rechecking = false;
     if (unchanged) {
         Phase = TPhase::Read;
-        actions.Result = Fingerprint;
+        actions.Result = Texts[std::size_t(AlgorithmOf(Speaking))];
         actions.Message = VerdictNow();
         return actions;
     }
     const TFileFingerprint& fingerprint = read.Fingerprint;
     if (!fingerprint.Ok()) {
         Phase = TPhase::Idle;
-        Fingerprint.clear();
+        Texts = {};
+        Computed = 0;
         actions.Result = u"";
         if (fingerprint.Failure != TFileFailure::Cancelled)
             actions.Message = UnreadableMessage(fingerprint.Failure);
         return actions;
     }
     Phase = TPhase::Read;
-    const std::string text = FingerprintText(fingerprint.Fingerprint);
-    Fingerprint.assign(text.begin(), text.end());
+    Computed = 0;
+    for (std::size_t algorithm = 0; algorithm < AlgorithmCount; ++algorithm) {
+        const std::string& text = fingerprint.Texts[algorithm];
+        Texts[algorithm].assign(text.begin(), text.end());
+        if (!text.empty())
+            Computed |= 1u << algorithm;
+    }
     Stamp = fingerprint.Stamp;
     Unfinished = read.UnfinishedDownload;
-    actions.Result = Fingerprint;
-    if (verdictWanted || !Given.empty())
+    const bool verdict = verdictWanted || !Given.empty();
+    // A reference of another kind given during the read: its fingerprint
+    // too, from a second read.
+    if (verdict && (Needed(Reference) & ~Computed) != 0)
+        return StartRead(Path, true);
+    Speaking = ShownKind(Reference, Texts);
+    actions.Kind = Speaking;
+    actions.Result = Texts[std::size_t(AlgorithmOf(Speaking))];
+    if (verdict)
         actions.Message = VerdictNow();
     return actions;
 }
@@ -293,7 +416,8 @@ TActions TCheck::Cancel()
     actions.StopRead = true;
     actions.Result = u"";
     Phase = TPhase::Idle;
-    Fingerprint.clear();
+    Texts = {};
+    Computed = 0;
     VerdictWanted = false;
     Rechecking = false;
     return actions;

@@ -7,6 +7,7 @@
 #include "fingerprint.h"
 #include "reference.h"
 
+#include <array>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,9 +16,9 @@
 
 enum class TAnswer {
     Match,         // "Vous pouvez installer le logiciel"
-    Modified,      // an MD5 fingerprint for this file that differs from the file's
-    NotMd5,        // a SHA-1, SHA-256, SHA-512 or another kind's fingerprint
-    WrongLength,   // hexadecimal, but not 32 digits
+    Modified,      // a fingerprint for this file that differs from the file's
+    OtherKind,     // a kind of fingerprint that Orvenne does not compute (MD4, XXH128, ...)
+    WrongLength,   // hexadecimal, but of no length a fingerprint has (or not its kind's)
     NotHex,        // characters that are no hexadecimal digits
     NoLineForFile, // several fingerprints, none given for the chosen file
     Disagree,      // lines for the chosen file that give different fingerprints
@@ -44,6 +45,10 @@ struct TActions {
     bool StopRead = false;
     std::optional<std::u16string> Read; // start reading this path (after stopping any read)
     std::optional<TFileStamp> Unless;   // with Read: not if the file still has this stamp
+    TAlgorithms Algorithms = Bit(TAlgorithm::Md5); // with Read: what to compute
+    // The kind of fingerprint the window now speaks of, when it changed: its
+    // captions and hints name it, and the result field shows it.
+    std::optional<TDigestKind> Kind;
     std::optional<std::u16string> Result;
     std::optional<std::u16string> Reference;
     std::optional<TMessage> Message;
@@ -68,12 +73,25 @@ struct TReference {
     bool TooLong = false;
 };
 
-// The verdict on a reference for a file whose fingerprint is `result` (32
-// lowercase digits). A match is only ever 32 hexadecimal digits of an MD5
-// fingerprint equal to the result, letter case aside; everything else is
-// "modified" or a reason.
-TMessage Verdict(const TReference& reference, std::u16string_view result, std::u16string_view chosenName,
+// The file's fingerprints as text, by TAlgorithm; empty where not computed.
+using TTexts = std::array<std::u16string, AlgorithmCount>;
+
+// What a reference needs computed to be judged: its kind's algorithm; a
+// bare 128 digits is SHA-512 or BLAKE2b. None for a reference that gives a
+// reason instead.
+TAlgorithms Needed(const TReference& reference);
+
+// The verdict on a reference for a file whose fingerprints are `texts`,
+// those that the reference needs among them. A match is only ever every
+// digit of a fingerprint of the reference's kind equal to the file's,
+// letter case aside; everything else is "modified" or a reason.
+TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16string_view chosenName,
                  bool unfinishedDownload);
+
+// The kind a window names while this reference stands: MD5 for none, or
+// for one that gives a reason; for a bare 128 digits, BLAKE2b where that
+// is what matched.
+TDigestKind ShownKind(const TReference& reference, const TTexts& texts);
 
 TMessage UnreadableMessage(TFileFailure failure);
 
@@ -105,10 +123,16 @@ private:
     // The list's line for the file now chosen, shown in the field.
     void PickLine(TActions& actions);
     TMessage VerdictNow() const;
+    // The kind the window names, and the result field with it.
+    void Present(TActions& actions);
+    // What a read now computes: MD5 and SHA-256, and what the reference needs.
+    TAlgorithms ToCompute() const;
 
     TPhase Phase = TPhase::Idle;
     std::u16string Path;          // the file read, or being read
-    std::u16string Fingerprint;   // its text, once read
+    TTexts Texts;                 // its fingerprints, once read
+    TAlgorithms Computed = 0;     // which of them
+    TDigestKind Speaking = TDigestKind::Md5; // the kind the window names
     TFileStamp Stamp;             // the file as it stood when read
     bool Unfinished = false;      // its download may not be finished
     bool VerdictWanted = false;   // "Verifier" was pressed during the read
@@ -119,5 +143,5 @@ private:
     std::vector<TEntry> List;     // its lines, when it is a checksum line or list
     TReference Reference;
     // What Orvenne wrote into the field in place of the list: the line picked.
-    std::optional<std::u16string> Shown;
+    std::optional<std::u16string> Written;
 };

@@ -5,7 +5,9 @@ void TDriver::Apply(const TActions& actions)
     if (actions.StopRead)
         StopRead();
     if (actions.Read)
-        StartRead(*actions.Read, actions.Unless);
+        StartRead(*actions.Read, actions.Unless, actions.Algorithms);
+    if (actions.Kind)
+        Window.SetKind(*actions.Kind);
     if (actions.Result)
         Window.SetResult(*actions.Result);
     if (actions.Reference)
@@ -14,11 +16,13 @@ void TDriver::Apply(const TActions& actions)
         Window.ShowMessage(*actions.Message);
 }
 
-void TDriver::StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless)
+void TDriver::StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless,
+                        TAlgorithms algorithms)
 {
     StopRead();
     TWindow& window = Window;
-    Reader.Start(Window.NativePath(path), [&window](unsigned serial) { window.PostReadEnded(serial); }, unless);
+    Reader.Start(Window.NativePath(path), [&window](unsigned serial) { window.PostReadEnded(serial); }, unless,
+                 algorithms);
     Window.SetBusy(true);
     Window.StartTick();
 }

@@ -16,6 +16,9 @@ class TWindow {
 public:
     // Writes the result field.
     virtual void SetResult(std::u16string_view text) = 0;
+    // The kind of fingerprint the window speaks of: every caption and hint
+    // of the control table that names MD5 names this kind instead.
+    virtual void SetKind(TDigestKind kind) = 0;
     // Writes the reference field. Its change comes back to the driver as
     // any other change of the field does.
     virtual void SetReference(std::u16string_view text) = 0;
@@ -71,7 +74,7 @@ public:
 
 private:
     void Apply(const TActions& actions);
-    void StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless);
+    void StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless, TAlgorithms algorithms);
     void StopRead();
 
     TWindow& Window;

@@ -5,8 +5,9 @@
 #include <filesystem>
 
 TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way,
-                                 std::optional<TFileStamp> unless)
-    : Path(std::move(path)), Finished(std::move(finished)), Unless(unless), Worker([this, way] { Run(way); })
+                                 std::optional<TFileStamp> unless, TAlgorithms algorithms)
+    : Path(std::move(path)), Finished(std::move(finished)), Unless(unless), Algorithms(algorithms),
+      Worker([this, way] { Run(way); })
 {
 }
 
@@ -60,23 +61,24 @@ void TFingerprintJob::Read(TReadWay way, const TReadProgress& progress)
     constexpr int Tries = 3;
     TFileFingerprint& read = Outcome.Fingerprint;
     for (int i = 0; i < Tries; ++i) {
-        read = FileFingerprint(Path, progress, way);
+        read = FileFingerprint(Path, progress, way, Algorithms);
         if (!read.Ok() || FileStampNow(Path) == read.Stamp) {
             Outcome.UnfinishedDownload =
                 read.Ok() && (read.Length == 0 || IsPartialDownload(Path) || PartialDownloadBeside(Path));
             return;
         }
     }
-    read = {TFileFailure::Changing, {}, 0, {}};
+    read = {TFileFailure::Changing, {}, 0, {}, {}};
 }
 
 void TReader::Start(std::string path, std::function<void(unsigned serial)> finished,
-                    std::optional<TFileStamp> unless)
+                    std::optional<TFileStamp> unless, TAlgorithms algorithms)
 {
     Job.reset();
     const unsigned serial = ++Serial;
     Job = std::make_unique<TFingerprintJob>(
-        std::move(path), [finished = std::move(finished), serial] { finished(serial); }, TReadWay::Read, unless);
+        std::move(path), [finished = std::move(finished), serial] { finished(serial); }, TReadWay::Read, unless,
+        algorithms);
 }
 
 std::optional<TReadOutcome> TReader::Take(unsigned serial)

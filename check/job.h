@@ -19,7 +19,7 @@ public:
     // window hands it over to its own thread. With `unless`, a file that
     // still has that stamp is not read again.
     TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way = TReadWay::Read,
-                    std::optional<TFileStamp> unless = std::nullopt);
+                    std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5));
     // Stops the read and waits for the thread: none outlives its job.
     ~TFingerprintJob();
     TFingerprintJob(const TFingerprintJob&) = delete;
@@ -46,6 +46,7 @@ private:
     const std::string Path;
     const std::function<void()> Finished;
     const std::optional<TFileStamp> Unless;
+    const TAlgorithms Algorithms;
     std::atomic<bool> Cancelled{false};
     std::atomic<std::uint64_t> DoneBytes{0};
     std::atomic<std::uint64_t> TotalBytes{0};
@@ -61,7 +62,7 @@ public:
     // on the reading thread with the new read's serial, for the window to
     // hand over to its own thread.
     void Start(std::string path, std::function<void(unsigned serial)> finished,
-               std::optional<TFileStamp> unless = std::nullopt);
+               std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5));
     // Stops the read under way, if any; its outcome will be dropped.
     void Stop() { Job.reset(); }
     bool Reading() const { return Job != nullptr; }

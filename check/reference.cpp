@@ -388,25 +388,22 @@ int Strength(TDigestKind kind)
     return 0;
 }
 
-// Of lines that all stand for one file: the MD5 ones, which Orvenne
-// computes, or else the strongest kind given, for its reason.
+// Of lines that all stand for one file: those of the strongest kind that
+// Orvenne computes, which must agree; where none is of such a kind, the
+// strongest given, for its reason.
 TPick OneOf(const std::vector<const TEntry*>& lines)
 {
-    std::vector<const TEntry*> md5;
+    const TEntry* strongest = lines[0];
     for (const TEntry* entry : lines)
-        if (KindOf(*entry) == TDigestKind::Md5)
-            md5.push_back(entry);
-    if (md5.empty()) {
-        const TEntry* strongest = lines[0];
-        for (const TEntry* entry : lines)
-            if (Strength(KindOf(*entry)) > Strength(KindOf(*strongest)))
-                strongest = entry;
+        if (Strength(KindOf(*entry)) > Strength(KindOf(*strongest)))
+            strongest = entry;
+    const TDigestKind kind = KindOf(*strongest);
+    if (Strength(kind) == 0)
         return {TPick::Picked, *strongest};
-    }
-    for (const TEntry* entry : md5)
-        if (!SameIgnoringCase(entry->Hash, md5[0]->Hash))
+    for (const TEntry* entry : lines)
+        if (KindOf(*entry) == kind && !SameIgnoringCase(entry->Hash, strongest->Hash))
             return {TPick::Disagree, {}};
-    return {TPick::Picked, *md5[0]};
+    return {TPick::Picked, *strongest};
 }
 
 } // namespace

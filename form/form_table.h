@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 enum class TControlKind { Panel, GroupBox, Label, LinkLabel, Edit, PushButton, GlyphButton, Picture };
@@ -105,3 +106,14 @@ struct TFormIndex {
     }
     std::size_t Index;
 };
+
+// A caption or hint of the table as the window shows it while it speaks
+// of another kind of fingerprint than MD5 ("SHA-256"): the table's words
+// with that kind's name for MD5's.
+inline std::u16string KindText(std::u16string_view text, std::u16string_view kind)
+{
+    std::u16string shown(text);
+    for (std::size_t at = shown.find(u"MD5"); at != std::u16string::npos; at = shown.find(u"MD5", at + kind.size()))
+        shown.replace(at, 3, kind);
+    return shown;
+}

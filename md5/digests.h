@@ -62,6 +62,15 @@ void Blake2bFeed(TBlake2bWork& work, const void* input, std::size_t length);
 void Blake2bClose(TBlake2bWork& work, TBlake2bDigest& digest);
 TBlake2bDigest Blake2bSum(const void* input, std::size_t length);
 
+// What a read computes: MD5 and any of the others, as a set of bits.
+enum class TAlgorithm : unsigned { Md5, Sha1, Sha256, Sha512, Blake2b };
+inline constexpr std::size_t AlgorithmCount = 5;
+using TAlgorithms = unsigned;
+constexpr TAlgorithms Bit(TAlgorithm algorithm)
+{
+    return 1u << unsigned(algorithm);
+}
+
 // The processor has the SHA extensions.
 bool ShaExtensionsAvailable();
 // Tests and benchmarks may ask for the portable code where the extensions

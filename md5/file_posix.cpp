@@ -223,6 +223,7 @@ public:
     }
 
     bool Made() const { return View.Made(); }
+    TGuard Guard() const override { return &FeedGuarded; }
     // Where no mapping could be made, the file goes back to be read.
     TFile TakeFile() { return std::move(File); }
 

@@ -1,5 +1,6 @@
 // FileFingerprint, the same on every system: the file's blocks, in order,
 // to the engine.
+#include "digest_set.h"
 #include "file_read.h"
 
 namespace {
@@ -9,14 +10,19 @@ bool Continue(const TReadProgress& progress, std::uint64_t done, std::uint64_t t
     return !progress || progress(done, total);
 }
 
-TFileFailure FeedAll(TMd5Work& work, TOpenedFile& file, const TReadProgress& progress, std::uint64_t& done)
+TFileFailure FeedAll(TDigestSet& digests, TOpenedFile& file, const TReadProgress& progress, std::uint64_t& done)
 {
     if (!Continue(progress, 0, file.Length))
         return TFileFailure::Cancelled;
-    const TFeed feed = [&work](const std::uint8_t* bytes, std::uint32_t length) { Md5Feed(work, bytes, length); };
+    bool faulted = false;
+    const TFeed feed = [&](const std::uint8_t* bytes, std::uint32_t length) {
+        faulted = !digests.Feed(bytes, length) || faulted;
+    };
     for (;;) {
         TFileFailure failure = TFileFailure::None;
         const std::uint32_t got = file.Blocks->Next(feed, failure);
+        if (failure == TFileFailure::None && faulted)
+            failure = TFileFailure::ReadFault;
         if (failure != TFileFailure::None)
             return failure;
         if (got == 0)
@@ -29,19 +35,19 @@ TFileFailure FeedAll(TMd5Work& work, TOpenedFile& file, const TReadProgress& pro
 
 } // namespace
 
-TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress, TReadWay way)
+TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress, TReadWay way,
+                                 TAlgorithms algorithms)
 {
     TFileFingerprint result;
     TOpenedFile file = OpenFileBlocks(path, way);
     result.Failure = file.Failure;
     result.Stamp = file.Stamp;
     if (result.Ok()) {
-        TMd5Work work;
-        Md5Start(work);
-        result.Failure = FeedAll(work, file, progress, result.Length);
-        Md5Close(work, result.Fingerprint);
+        TDigestSet digests(algorithms, file.Blocks->Guard());
+        result.Failure = FeedAll(digests, file, progress, result.Length);
+        digests.Close(result);
     }
     if (!result.Ok())
-        result = {result.Failure, {}, 0, {}};
+        result = {result.Failure, {}, 0, {}, {}};
     return result;
 }

@@ -24,6 +24,10 @@ public:
     // of the length it had when opened has shrunk, and its bytes are not
     // all the file's.
     virtual TFileFailure Ended(std::uint64_t done) = 0;
+    // How another thread reads the blocks it is handed safely: a mapping
+    // can fault. None where a plain read of memory is safe.
+    using TGuard = bool (*)(const TFeed& feed, const std::uint8_t* bytes, std::uint32_t length);
+    virtual TGuard Guard() const { return nullptr; }
 };
 
 struct TOpenedFile {

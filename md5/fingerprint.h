@@ -1,8 +1,10 @@
 // The fingerprint of a whole file, and its text form.
 #pragma once
 
+#include "digests.h"
 #include "md5.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,11 +37,15 @@ struct TFileStamp {
 
 struct TFileFingerprint {
     TFileFailure Failure = TFileFailure::None;
-    TFingerprint Fingerprint{}; // meaningful only without a failure
+    TFingerprint Fingerprint{}; // MD5, meaningful only without a failure
     std::uint64_t Length = 0;   // bytes read
     TFileStamp Stamp;           // the file read, as it stood when opened
+    // Each algorithm's digest as lowercase hexadecimal digits, by
+    // TAlgorithm; empty for those not asked for.
+    std::array<std::string, AlgorithmCount> Texts;
 
     bool Ok() const { return Failure == TFileFailure::None; }
+    const std::string& Text(TAlgorithm algorithm) const { return Texts[std::size_t(algorithm)]; }
 };
 
 // Called once the file is open, before its first byte is read, then after
@@ -57,12 +63,16 @@ enum class TReadWay {
 };
 
 // `path` is a byte string as the file system takes it (UTF-8 on Windows).
-// The file is read in one pass, start to end; it is never written.
+// The file is read in one pass, start to end; it is never written. MD5 is
+// always computed; the other `algorithms` over the same blocks, on a thread
+// of their own.
 TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress = {},
-                                 TReadWay way = TReadWay::Read);
+                                 TReadWay way = TReadWay::Read, TAlgorithms algorithms = Bit(TAlgorithm::Md5));
 
 // The stamp of the file that `path` names now; none when it cannot be looked at.
 std::optional<TFileStamp> FileStampNow(const std::string& path);
 
 // 32 lowercase hexadecimal digits, byte 0 first, high nibble first.
 std::string FingerprintText(TFingerprint fingerprint);
+// Any digest's bytes the same way.
+std::string HexText(const std::uint8_t* bytes, std::size_t length);

@@ -68,15 +68,16 @@ void TForm1::Dropped(HDROP drop)
 // become descriptions. A system without the service goes without.
 void TForm1::Annotate()
 {
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&Annotations))))
+    if (!Annotations && FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                                IID_IAccPropServices, reinterpret_cast<void**>(&Annotations))))
         return;
+    const std::u16string kind = KindName(Kind);
     Annotations->SetHwndPropStr(Control("Edit3"), DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                                Wide(FormControl("GroupBox2").Caption).c_str());
+                                Wide(KindText(FormControl("GroupBox2").Caption, kind)).c_str());
     for (const TControlSpec& spec : FormControls)
         if (!spec.Hint.empty())
             Annotations->SetHwndPropStr(Control(spec), DWORD(OBJID_CLIENT), CHILDID_SELF,
-                                        PROPID_ACC_DESCRIPTION, Wide(spec.Hint).c_str());
+                                        PROPID_ACC_DESCRIPTION, Wide(KindText(spec.Hint, kind)).c_str());
 }
 
 void TForm1::ClearAnnotations()

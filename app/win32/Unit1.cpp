@@ -499,6 +499,26 @@ void TForm1::SetResult(std::u16string_view text)
     SetText(Control("Edit2"), text);
 }
 
+void TForm1::SetKind(TDigestKind kind)
+{
+    Kind = kind;
+    for (const TControlSpec& spec : FormControls) {
+        if (spec.Kind == TControlKind::GroupBox && spec.Caption.find(u"MD5") != std::u16string_view::npos)
+            SetWindowTextW(Control(spec), Wide(KindText(spec.Caption, KindName(kind))).c_str());
+        if (spec.Hint.find(u"MD5") != std::u16string_view::npos) {
+            const std::wstring hint = Wide(KindText(spec.Hint, KindName(kind)));
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND;
+            tool.hwnd = Handle;
+            tool.uId = UINT_PTR(Control(spec));
+            tool.lpszText = const_cast<wchar_t*>(hint.c_str());
+            SendMessageW(Tooltips, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
+        }
+    }
+    Annotate();
+}
+
 void TForm1::SetReference(std::u16string_view text)
 {
     SetText(Control("Edit3"), text);

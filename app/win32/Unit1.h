@@ -64,6 +64,7 @@ private:
     void SetClientHeight(int height);
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void Dropped(HDROP drop);
+    // What a screen reader says of the fields: names and descriptions.
     void Annotate();
     void ClearAnnotations();
     void ShowPointer() const;
@@ -73,6 +74,7 @@ private:
 
     // What the driver asks of the window.
     void SetResult(std::u16string_view text) override;
+    void SetKind(TDigestKind kind) override;
     void SetReference(std::u16string_view text) override;
     void OpenFile(const std::string& path) override;
     void ShowMessage(const TMessage& message) override;
@@ -92,6 +94,7 @@ private:
     std::wstring LastChosen;     // the open dialog starts from it
     bool Writing = false;        // the program sets a field: no user edit
     bool Busy = false;           // a read runs: the pointer says so
+    TDigestKind Kind = TDigestKind::Md5; // the kind the captions name
     IAccPropServices* Annotations = nullptr; // what a screen reader says
 
     TDriver Driver{*this}; // last: it goes first, stopping any read

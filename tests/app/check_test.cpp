@@ -7,6 +7,7 @@
 #include "oracle.h"
 
 #include <QClipboard>
+#include <QGroupBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QDateTime>
@@ -39,6 +40,7 @@ private:
     QTemporaryDir folder;
     QString download;    // a file of random bytes
     QString downloadMd5; // its fingerprint as md5sum gives it
+    QString downloadSha256; // and as sha256sum gives it
 
     void Paste(const QString& text)
     {
@@ -100,6 +102,8 @@ private slots:
             bytes[i] = char((i * 7919) >> 3);
         QVERIFY(WriteFile(download, bytes));
         downloadMd5 = QString::fromStdString(oracle::Md5sum({QFile::encodeName(download).toStdString()}).at(0));
+        downloadSha256 = QString::fromStdString(oracle::Sum("sha256sum", QFile::encodeName(download).toStdString()));
+        QCOMPARE(downloadSha256.size(), 64);
         QVERIFY(!downloadMd5.isEmpty());
     }
 
@@ -129,7 +133,8 @@ private slots:
         QTest::newRow("checksum line") << md5 + "  " + name + "\n" << md5 << Match << none;
         QTest::newRow("BSD line") << "MD5 (" + name + ") = " + md5 << md5 << Match << none;
         QTest::newRow("list") << changed + "  autre.bin\n" + md5 + "  " + name + "\n" << md5 << Match << none;
-        QTest::newRow("prefix") << md5.left(16) << md5.left(16) << "Une empreinte MD5 compte 32" << warning;
+        QTest::newRow("SHA-256, the download's") << downloadSha256 << downloadSha256 << Match << none;
+        QTest::newRow("prefix") << md5.left(16) << md5.left(16) << "Une empreinte compte 32 chiffres" << warning;
         QTest::newRow("one digit changed") << changed << changed << Mismatch << warning;
         QTest::newRow("empty file's fingerprint") << EmptyMd5 << EmptyMd5 << Mismatch << warning;
     }
@@ -144,7 +149,12 @@ private slots:
         Paste(pasted);
         const auto boxes = PickFile(download, verdict.isEmpty() ? 0 : 1);
         QCOMPARE(form->Edit1->text(), download);
-        QCOMPARE(form->Edit2->text(), downloadMd5);
+        // The result field shows the kind compared, and the captions name it.
+        const bool sha256 = kept.size() == 64;
+        QCOMPARE(form->Edit2->text(), sha256 ? downloadSha256 : downloadMd5);
+        QCOMPARE(form->GroupBox1->title(), sha256 ? "Calcul SHA-256 de l'empreinte du fichier"
+                                                  : "Calcul MD5 de l'empreinte du fichier");
+        QCOMPARE(form->Edit2->toolTip(), sha256 ? "Résultat SHA-256 du fichier" : "Résultat MD5 du fichier");
         QCOMPARE(form->Edit3->text(), kept);
         if (verdict.isEmpty()) {
             QVERIFY(boxes.empty());

@@ -65,6 +65,7 @@ public:
     std::vector<TMessage> messages;
     bool busy = false;
     bool ticking = false;
+    TDigestKind kind = TDigestKind::Md5; // what the captions name
 
     void Paste(const std::u16string& text)
     {
@@ -121,6 +122,7 @@ public:
 
 private:
     void SetResult(std::u16string_view text) override { result = text; }
+    void SetKind(TDigestKind now) override { kind = now; }
     void SetReference(std::u16string_view text) override
     {
         if (text == reference)

@@ -17,9 +17,13 @@ const std::u16string HUpper = u"0CC175B9C0F1B6A831C399E269772661";
 const std::u16string Other = u"900150983cd24fb0d6963f7d28e17f72";
 const std::u16string Sha1 = u"86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
 const std::u16string Sha256 = u"ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb";
+const std::u16string Sha512 = u"1f40fc92da241694750979ee6cf582f2d5d7d28e18335de05abc54d0560e0f53"
+                              u"02860c652bf08d560252aa5e74210546f369fbbbce8c12cfc7957b2652fe9a75";
+const std::u16string Blake2b = u"333fcb4ee1aa7c115355ec66ceac917c8bfd815bf7587d325aec1864edd24e34"
+                               u"d5abe2c6b1b5ee3face62fed78dbef802f2a85cb91d455a8f5249d330853cb3c";
 const std::u16string ChosenName = u"Téléchargements/logiciel-2.0.iso";
 
-enum Outcome { None, Match, Modified, NotMd5, WrongLength, NotHex, NoLineForFile, Disagree, OtherFile, TooLong };
+enum Outcome { None, Match, Modified, OtherKind, WrongLength, NotHex, NoLineForFile, Disagree, OtherFile, TooLong };
 
 struct Row {
     const char* name;
@@ -27,6 +31,7 @@ struct Row {
     std::u16string kept;   // the field once the file is chosen
     Outcome outcome;
     const char16_t* says;  // a piece the message must hold, if any
+    std::u16string shows = H; // the result field once the file is read: the kind compared
 };
 
 std::u16string Changed(std::u16string hex)
@@ -57,16 +62,26 @@ const std::vector<Row>& Rows()
         {"list naming the file", Other + u"  autre.iso\n" + H + u"  ./logiciel-2.0.iso\n" + Changed(H) + u"  x.iso\n",
          H, Match, nullptr},
         {"list from Windows", Other + u" *dl\\autre.iso\r\n" + H + u" *dl\\logiciel-2.0.iso\r\n", H, Match, nullptr},
-        {"download page", u"MD5: " + H + u"\nSHA1: " + Sha1 + u"\nSHA256: " + Sha256, H, Match, nullptr},
+        {"download page: the strongest", u"MD5: " + H + u"\nSHA1: " + Sha1 + u"\nSHA256: " + Sha256, Sha256, Match,
+         nullptr, Sha256},
         {"another file's line, same bytes", H + u"  copie.iso", H, Match, nullptr},
 
         {"one digit changed", Changed(H), Changed(H), Modified, u"Attention ce logiciel à été modifié"},
         {"empty file's fingerprint", u"d41d8cd98f00b204e9800998ecf8427e", u"d41d8cd98f00b204e9800998ecf8427e",
          Modified, nullptr},
-        {"SHA-256", Sha256, Sha256, NotMd5, u"SHA-256"},
-        {"SHA-1", Sha1, Sha1, NotMd5, u"SHA-1"},
-        {"SHA-512", Sha256 + Sha256, Sha256 + Sha256, NotMd5, u"SHA-512"},
-        {"SHA-256 line", Sha256 + u"  logiciel-2.0.iso", Sha256, NotMd5, u"SHA-256"},
+        {"SHA-256", Sha256, Sha256, Match, nullptr, Sha256},
+        {"SHA-1", Sha1, Sha1, Match, nullptr, Sha1},
+        {"SHA-512", Sha512, Sha512, Match, nullptr, Sha512},
+        {"BLAKE2b-512, bare", Blake2b, Blake2b, Match, nullptr, Blake2b},
+        {"SHA-512 changed", Changed(Sha512), Changed(Sha512), Modified, nullptr, Sha512},
+        {"SHA-256 in capitals, grouped", u"CA978112 CA1BBDCA FAC231B3 9A23DC4D A786EFF8 147C4E72 B9807785 AFEE48BB",
+         u"CA978112CA1BBDCAFAC231B39A23DC4DA786EFF8147C4E72B9807785AFEE48BB", Match, nullptr, Sha256},
+        {"SHA-256 line", Sha256 + u"  logiciel-2.0.iso", Sha256, Match, nullptr, Sha256},
+        {"SHA-256 changed", Changed(Sha256), Changed(Sha256), Modified, nullptr, Sha256},
+        {"SHA-256 prefix", Sha256.substr(0, 63), Sha256.substr(0, 63), WrongLength, u"en compte 63"},
+        {"SHA512 tag on BLAKE2b's digits", u"SHA512 (logiciel-2.0.iso) = " + Blake2b, Blake2b, Modified, nullptr, Sha512},
+        {"BLAKE2b tag", u"BLAKE2b (logiciel-2.0.iso) = " + Blake2b, Blake2b, Match, nullptr, Blake2b},
+        {"GitHub's sha256:", u"sha256:" + Sha256, Sha256, Match, nullptr, Sha256},
         {"31 digits", H.substr(1), H.substr(1), WrongLength, u"en compte 31"},
         {"33 digits", H + u"0", H + u"0", WrongLength, u"en compte 33"},
         {"first half", H.substr(0, 16), H.substr(0, 16), WrongLength, u"32"},
@@ -83,7 +98,8 @@ const std::vector<Row>& Rows()
 
         // Lists as hostile or unlucky hands give them.
         {"another file's MD5 beside this file's SHA-256",
-         u"SHA256 (logiciel-2.0.iso) = " + Sha256 + u"\nMD5 (logiciel-1.0.iso) = " + H, Sha256, NotMd5, u"SHA-256"},
+         u"SHA256 (logiciel-2.0.iso) = " + Changed(Sha256) + u"\nMD5 (logiciel-1.0.iso) = " + H, Changed(Sha256),
+         Modified, nullptr, Sha256},
         {"another file's MD5 beside this file's", u"MD5 (logiciel-1.0.iso) = " + H + u"\nMD5 (logiciel-2.0.iso) = " + Other,
          Other, Modified, u"Attention ce logiciel à été modifié"},
         {"lines for other files only", Other + u"  logiciel-1.0.iso\n" + H + u"  notes.txt",
@@ -97,9 +113,9 @@ const std::vector<Row>& Rows()
         {"BLAKE2b-128 tag beside MD5 tag",
          u"MD5 (logiciel-2.0.iso) = " + H + u"\nBLAKE2b-128 (logiciel-2.0.iso) = 27c35e6e9373877f29e562464e46497e", H,
          Match, nullptr},
-        {"BLAKE2b-128 tag alone", u"BLAKE2b-128 (logiciel-2.0.iso) = " + H, H, NotMd5, u"BLAKE2b-128"},
-        {"MD4 tag", u"MD4 (logiciel-2.0.iso) = " + H, H, NotMd5, u"MD4"},
-        {"XXH128 tag", u"XXH128 (logiciel-2.0.iso) = " + H, H, NotMd5, u"XXH128"},
+        {"BLAKE2b-128 tag alone", u"BLAKE2b-128 (logiciel-2.0.iso) = " + H, H, OtherKind, u"BLAKE2b-128"},
+        {"MD4 tag", u"MD4 (logiciel-2.0.iso) = " + H, H, OtherKind, u"MD4"},
+        {"XXH128 tag", u"XXH128 (logiciel-2.0.iso) = " + H, H, OtherKind, u"XXH128"},
         {"MD5 tag on 64 digits", u"MD5 (logiciel-2.0.iso) = " + Sha256, Sha256, WrongLength, u"64"},
         {"no-break space in the listed name", H + u"  Téléchargements/logiciel-2.0.iso\u00a0\n" + Other + u"  a.iso",
          H, Match, nullptr},
@@ -117,8 +133,8 @@ std::optional<Outcome> OutcomeOf(const std::optional<TMessage>& message)
         return Match;
     case TAnswer::Modified:
         return Modified;
-    case TAnswer::NotMd5:
-        return NotMd5;
+    case TAnswer::OtherKind:
+        return OtherKind;
     case TAnswer::WrongLength:
         return WrongLength;
     case TAnswer::NotHex:
@@ -167,7 +183,7 @@ TEST_F(Reference, PastedBeforeTheFileIsChosen)
         EXPECT_EQ(window.reference, row.kept);
         ASSERT_TRUE(window.Reading());
         ASSERT_TRUE(window.Finish());
-        EXPECT_EQ(window.result, H);
+        EXPECT_EQ(window.result, row.shows);
         CheckAnswer(row, window.TakeMessage());
     }
 }

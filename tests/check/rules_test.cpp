@@ -236,6 +236,59 @@ TEST_F(Rules, FinishedDownloadIsReadAgain)
     EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
 }
 
+// The window speaks of the kind the reference is of: its captions name it
+// and the result field shows it. SHA-256 is computed with MD5 in every
+// read; a kind that was not computed is read for when it is asked about.
+TEST_F(Rules, TheReferenceTellsTheKind)
+{
+    const std::u16string sha256 = u"ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb";
+    const std::u16string blake2b = u"333fcb4ee1aa7c115355ec66ceac917c8bfd815bf7587d325aec1864edd24e34"
+                                   u"d5abe2c6b1b5ee3face62fed78dbef802f2a85cb91d455a8f5249d330853cb3c";
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.kind, TDigestKind::Md5);
+    EXPECT_EQ(window.result, AText);
+
+    window.Paste(sha256);
+    EXPECT_EQ(window.kind, TDigestKind::Sha256);
+    EXPECT_EQ(window.result, sha256) << "shown at once: it was computed";
+    window.Verify();
+    EXPECT_EQ(window.result, sha256) << "no second read: the file is only looked at";
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+
+    // MD5 after SHA-256, with nothing chosen again.
+    window.Paste(AText);
+    EXPECT_EQ(window.kind, TDigestKind::Md5);
+    EXPECT_EQ(window.result, AText);
+    window.Verify();
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+
+    // A bare 128 digits: SHA-512 or BLAKE2b, read for on "Verifier".
+    window.Paste(blake2b);
+    EXPECT_EQ(window.kind, TDigestKind::Sha512);
+    EXPECT_EQ(window.result, u"") << "never MD5 beside a SHA-512";
+    window.Verify();
+    EXPECT_TRUE(window.Reading());
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    EXPECT_EQ(window.kind, TDigestKind::Blake2b) << "what matched";
+    EXPECT_EQ(window.result, blake2b);
+
+    // Pasted before the file is chosen: computed in the one read.
+    window.Paste(blake2b);
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    EXPECT_EQ(window.kind, TDigestKind::Blake2b);
+
+    // A reason, and the window back to MD5.
+    window.Paste(u"XXH128 (a.iso) = " + AText);
+    EXPECT_EQ(window.kind, TDigestKind::Md5);
+    EXPECT_EQ(window.result, AText);
+}
+
 TEST(Answers, PrintByName)
 {
     EXPECT_EQ(testing::PrintToString(TAnswer::Match), "Match");

@@ -25,6 +25,21 @@ inline std::vector<std::string> Md5sum(const std::vector<std::string>& paths)
     return digests;
 }
 
+// What `tool` (sha256sum, b2sum, ...) prints as the digest of `path`.
+inline std::string Sum(const std::string& tool, const std::string& path)
+{
+    std::string digest;
+    FILE* pipe = popen((tool + " -- '" + path + "'").c_str(), "r");
+    if (!pipe)
+        return digest;
+    char line[4096];
+    if (std::fgets(line, sizeof line, pipe))
+        digest = std::string(line).substr(0, std::string(line).find(' '));
+    if (pclose(pipe) != 0)
+        digest.clear();
+    return digest;
+}
+
 inline std::string Md5sumOfCommand(const std::string& producer)
 {
     std::string digest;
