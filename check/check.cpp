@@ -348,16 +348,28 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     if (text.size() > LargestReference) {
         Reference = {{}, {}, TPick::Picked, true};
     } else if (List = ReadEntries(text); List.empty()) {
+        NamedText.clear();
         const std::u16string kept = RemoveBlanks(text);
         Reference = {kept, {}, TPick::Picked, false};
         // Writing it back comes here again, and finds nothing to change.
         if (kept != text)
             actions.Reference = kept;
     } else {
+        if (text == NamedText)
+            for (TEntry& entry : List)
+                if (entry.Kind == TDigestKind::Untold && DigitsOf(NamedKind) == entry.Hash.size())
+                    entry.Kind = NamedKind;
+        NamedText.clear();
         PickLine(actions);
     }
     Present(actions);
     return actions;
+}
+
+void TCheck::ListNamed(std::u16string_view text, TDigestKind kind)
+{
+    NamedText = text;
+    NamedKind = kind;
 }
 
 TActions TCheck::ReadFinished(const TReadOutcome& read)

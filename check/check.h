@@ -109,6 +109,9 @@ public:
     TActions VerifyPressed(std::u16string_view fileField);
     // Every change of the reference field, the program's own included.
     TActions ReferenceChanged(std::u16string_view text);
+    // A list file is about to fill the reference field: the kind its name
+    // tells holds for its lines that tell none.
+    void ListNamed(std::u16string_view text, TDigestKind kind);
     // The read started last has ended.
     TActions ReadFinished(const TReadOutcome& read);
     // Escape: stops the read under way, with no verdict.
@@ -144,4 +147,7 @@ private:
     TReference Reference;
     // What Orvenne wrote into the field in place of the list: the line picked.
     std::optional<std::u16string> Written;
+    // A list file's text and the kind its name tells.
+    std::u16string NamedText;
+    TDigestKind NamedKind = TDigestKind::Untold;
 };

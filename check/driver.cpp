@@ -63,8 +63,10 @@ void TDriver::Dropped(const TDrop& drop)
         return;
     }
     const TListFile list = ReadListFile(drop.Path);
-    if (list.Refusal)
+    if (list.Refusal) {
         Window.ShowMessage(*list.Refusal);
-    else
-        Window.SetReference(list.Text);
+        return;
+    }
+    Check.ListNamed(list.Text, ListKindOfName(drop.Path).value_or(TDigestKind::Untold));
+    Window.SetReference(list.Text);
 }

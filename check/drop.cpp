@@ -69,10 +69,39 @@ std::u16string BaseNameOf(const std::string& path)
 
 bool IsChecksumFile(std::string_view path)
 {
-    return EndsWith(path, ".md5") || EndsWith(path, "md5sums") || EndsWith(path, "md5sum.txt");
+    return ListKindOfName(path).has_value();
 }
 
 } // namespace
+
+std::optional<TDigestKind> ListKindOfName(std::string_view path)
+{
+    const auto slash = path.find_last_of("/\\");
+    std::string name(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    const auto has = [&](std::string_view part) { return name.find(part) != std::string::npos; };
+    const auto ends = [&](std::string_view end) { return EndsWith(name, end); };
+    const bool list = ends(".md5") || ends(".sha1") || ends(".sha256") || ends(".sha512") || ends(".b2") ||
+                      ends(".digest") || ends(".md5sum") || ends(".sha256sum") || ends(".sha512sum") || has("sums") ||
+                      has("checksum") || ends("sum.txt") || ends("sums.txt") || has("shasums");
+    if (!list)
+        return std::nullopt;
+    // What the name says of the fingerprints in it, for lines that say
+    // nothing themselves.
+    if (has("sha512"))
+        return TDigestKind::Sha512;
+    if (has("sha256") || has("shasums256"))
+        return TDigestKind::Sha256;
+    if (has("sha1"))
+        return TDigestKind::Sha1;
+    if (has("b2") || has("blake2"))
+        return TDigestKind::Blake2b;
+    if (has("md5"))
+        return TDigestKind::Md5;
+    return TDigestKind::Untold;
+}
 
 TDrop ReadDroppedPaths(const std::vector<std::string>& paths)
 {

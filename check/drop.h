@@ -10,9 +10,15 @@
 
 struct TDrop {
     std::string Path;              // the local file, byte for byte as the file system names it
-    bool ChecksumFile = false;     // a .md5 list: read as a pasted reference, not checked
+    bool ChecksumFile = false;     // a list of fingerprints: read as a pasted reference, not checked
     std::optional<TMessage> Refusal; // why nothing is done
 };
+
+// A file named as lists of fingerprints are (MD5SUMS, SHA256SUMS,
+// x.iso.sha256, *-CHECKSUM, sha256sum.txt, SHASUMS256.txt.asc, b2sums.txt,
+// x.DIGEST, ...): the kind its name tells, Untold where it tells none;
+// none for any other name.
+std::optional<TDigestKind> ListKindOfName(std::string_view path);
 
 // A checksum file small enough to be a list, not a download.
 inline constexpr std::uint64_t LargestChecksumFile = 1 << 20;

@@ -218,10 +218,17 @@ std::optional<TEntry> BsdLine(std::u16string_view line)
 
 // A label and one fingerprint, as download pages show them: "MD5: <hash>",
 // "md5 = <hash>", "Empreinte MD5 : <hash>".
+// A label that names a file rather than a kind, as gpg --print-md writes
+// it (Apache's .sha512 files): "name.tar.gz: 1234ABCD 5678EF01 ...".
+bool NamesAFile(std::u16string_view label)
+{
+    return LabelledKind(label) == TDigestKind::Untold && label.find(u'.') != std::u16string_view::npos;
+}
+
 std::optional<TEntry> LabelLine(std::u16string_view line)
 {
     const auto separator = line.find_first_of(u":=");
-    if (separator == std::u16string_view::npos || separator == 0 || separator > 40)
+    if (separator == std::u16string_view::npos || separator == 0 || separator > 255)
         return std::nullopt;
     const std::u16string label = Trim(line.substr(0, separator));
     const bool hasLetter = std::any_of(label.begin(), label.end(), [](char16_t c) {
@@ -232,7 +239,45 @@ std::optional<TEntry> LabelLine(std::u16string_view line)
         hash = RemoveBlanks(hash);
     if (!hasLetter || !IsHashToken(hash))
         return std::nullopt;
+    if (NamesAFile(label))
+        return TEntry{hash, label, {}, {}};
     return TEntry{hash, {}, LabelledKind(label), {}};
+}
+
+// PowerShell's Get-FileHash as a table: "SHA256   E3B0C442...   C:\...\name".
+std::optional<TEntry> TableLine(std::u16string_view line)
+{
+    const auto first = line.find(u' ');
+    if (first == std::u16string_view::npos)
+        return std::nullopt;
+    const std::u16string_view algorithm = line.substr(0, first);
+    const TDigestKind kind = TaggedKind(algorithm);
+    std::u16string_view rest = line.substr(first);
+    rest.remove_prefix(std::min(rest.find_first_not_of(u' '), rest.size()));
+    const auto second = rest.find(u' ');
+    if (kind == TDigestKind::Other || second == std::u16string_view::npos || !IsHashToken(rest.substr(0, second)))
+        return std::nullopt;
+    std::u16string_view name = rest.substr(second);
+    name.remove_prefix(std::min(name.find_first_not_of(u' '), name.size()));
+    if (name.empty())
+        return std::nullopt;
+    return TEntry{std::u16string(rest.substr(0, second)), std::u16string(name), kind, {}};
+}
+
+// certutil -hashfile's heading: "SHA256 hash of C:\...\name:" (the
+// fingerprint follows on the next line); the kind and the name.
+std::optional<TEntry> CertutilHeading(std::u16string_view line)
+{
+    constexpr std::u16string_view Of = u" hash of ";
+    const auto of = line.find(Of);
+    if (of == std::u16string_view::npos || line.empty() || line.back() != u':')
+        return std::nullopt;
+    const std::u16string_view algorithm = line.substr(0, of);
+    const TDigestKind kind = TaggedKind(algorithm);
+    if (kind == TDigestKind::Other)
+        return std::nullopt;
+    const std::u16string_view name = line.substr(of + Of.size(), line.size() - of - Of.size() - 1);
+    return TEntry{{}, std::u16string(name), kind, {}};
 }
 
 std::optional<TEntry> ReadLine(std::u16string_view line)
@@ -241,9 +286,62 @@ std::optional<TEntry> ReadLine(std::u16string_view line)
         return TEntry{std::u16string(line), {}, {}, {}};
     if (auto entry = BsdLine(line))
         return entry;
+    if (auto entry = TableLine(line))
+        return entry;
     if (auto entry = GnuLine(line))
         return entry;
     return LabelLine(line);
+}
+
+// The lines that may hold fingerprints, as the files that carry them are
+// laid out: a clear-signed message's armour and signature go, and so do
+// comments; a fingerprint written over several lines under its heading
+// (gpg --print-md, certutil -hashfile) is joined to it.
+std::vector<std::u16string> ChecksumLines(std::vector<std::u16string> lines)
+{
+    std::vector<std::u16string> kept;
+    bool signature = false;
+    for (std::u16string& line : lines) {
+        if (line.rfind(u"-----BEGIN PGP SIGNATURE", 0) == 0)
+            signature = true;
+        if (signature) {
+            signature = line.rfind(u"-----END PGP SIGNATURE", 0) != 0;
+            continue;
+        }
+        if (line.rfind(u"-----BEGIN PGP SIGNED MESSAGE", 0) == 0 || line.rfind(u"Hash: ", 0) == 0 || line[0] == u'#')
+            continue;
+        // A clear-signed message escapes its lines that begin with a dash.
+        if (line.rfind(u"- ", 0) == 0)
+            line.erase(0, 2);
+        const bool digitsOnly = IsGroupedFingerprint(line) && !kept.empty();
+        if (digitsOnly && !kept.back().empty() && kept.back().back() == u':' && CertutilHeading(kept.back())) {
+            kept.back() += u' ';
+            kept.back() += line;
+            continue;
+        }
+        if (digitsOnly && LabelLine(kept.back()) && IsGroupedFingerprint(Trim(
+                                                        std::u16string_view(kept.back()).substr(kept.back().find(u':') + 1)))) {
+            kept.back() += u' ';
+            kept.back() += line;
+            continue;
+        }
+        kept.push_back(std::move(line));
+    }
+    return kept;
+}
+
+// A certutil heading joined to its fingerprint: "SHA256 hash of x: e3 b0 ...".
+std::optional<TEntry> CertutilLine(std::u16string_view line)
+{
+    const auto colon = line.rfind(u": ");
+    if (colon == std::u16string_view::npos)
+        return std::nullopt;
+    auto entry = CertutilHeading(line.substr(0, colon + 1));
+    const std::u16string hash = Trim(line.substr(colon + 1));
+    if (!entry || !IsGroupedFingerprint(hash))
+        return std::nullopt;
+    entry->Hash = RemoveBlanks(hash);
+    return IsHashToken(entry->Hash) ? entry : std::nullopt;
 }
 
 std::vector<std::u16string> NonEmptyLines(std::u16string_view text)
@@ -290,9 +388,12 @@ std::vector<TEntry> ReadEntries(std::u16string_view text)
             return {};
     }
     std::vector<TEntry> entries;
-    for (const auto& line : lines)
-        if (auto entry = ReadLine(line))
+    for (const auto& line : ChecksumLines(lines)) {
+        if (auto entry = CertutilLine(line))
             entries.push_back(std::move(*entry));
+        else if (auto read = ReadLine(line))
+            entries.push_back(std::move(*read));
+    }
     return entries;
 }
 

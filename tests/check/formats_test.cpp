@@ -1,0 +1,181 @@
+// The lists and blocks that people really have, written from their
+// formats: each pasted and each dropped as the file it comes in, for the
+// file it names, whole (a match) and with other bytes (modified).
+#include "fake_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The fingerprints of "a", the chosen file's bytes, and of "b".
+const std::u16string Md5A = u"0cc175b9c0f1b6a831c399e269772661";
+const std::u16string Sha1A = u"86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
+const std::u16string Sha256A = u"ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb";
+const std::u16string Sha256B = u"3e23e8160039594a33894f6564e1b1348bbd7a0088d42c4acb73eeaed59c009d";
+const std::u16string Sha512A = u"1f40fc92da241694750979ee6cf582f2d5d7d28e18335de05abc54d0560e0f53"
+                               u"02860c652bf08d560252aa5e74210546f369fbbbce8c12cfc7957b2652fe9a75";
+const std::u16string Sha512B = u"5267768822ee624d48fce15ec5ca79cbd602cb7f4c2157a516556991f22ef8c7"
+                               u"b5ef7b18d1ff41c59370efb0858651d44a936c11b7b144c48fe04df3c6a3e8da";
+const std::u16string Blake2bA = u"333fcb4ee1aa7c115355ec66ceac917c8bfd815bf7587d325aec1864edd24e34"
+                                u"d5abe2c6b1b5ee3face62fed78dbef802f2a85cb91d455a8f5249d330853cb3c";
+
+std::u16string Upper(std::u16string text)
+{
+    for (char16_t& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+    return text;
+}
+
+// Groups of `size` digits, `perLine` groups a line, lines after the first
+// indented by `indent`.
+std::u16string Groups(const std::u16string& hex, std::size_t size, std::size_t perLine, std::size_t indent)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < hex.size(); i += size) {
+        if (i > 0)
+            out += (i / size) % perLine == 0 ? u"\n" + std::u16string(indent, u' ') : u" ";
+        out += hex.substr(i, size);
+    }
+    return out;
+}
+
+const std::u16string Signature = u"-----BEGIN PGP SIGNATURE-----\n\n"
+                                 u"iQIzBAEBCAAdFiEEQUAmNpeFZ7rbGCPnrd5Fr8lUTjkFAmVlG2MACgkQrd5Fr8lU\n"
+                                 u"Tjn0ZRAAoVfI4dbA7c0ffee5ad1e3c4b9a8d7e6f5a4b3c2d1e0f9a8b7c6d5e4f\n"
+                                 u"=Qx1Y\n-----END PGP SIGNATURE-----\n";
+
+struct Format {
+    const char* name;
+    std::u16string file;     // the file it comes in
+    std::u16string download; // the file it is checked for
+    std::u16string text;
+};
+
+std::vector<Format> AllFormats()
+{
+    return {
+        {"Debian SHA256SUMS", u"SHA256SUMS", u"debian-12.2.0-amd64-netinst.iso",
+         Sha256B + u"  debian-12.2.0-amd64-DVD-1.iso\n" + Sha256A + u"  debian-12.2.0-amd64-netinst.iso\n"},
+        {"Debian SHA512SUMS", u"SHA512SUMS", u"debian-12.2.0-amd64-netinst.iso",
+         Sha512B + u"  debian-12.2.0-amd64-DVD-1.iso\n" + Sha512A + u"  debian-12.2.0-amd64-netinst.iso\n"},
+        {"Ubuntu SHA256SUMS", u"SHA256SUMS", u"ubuntu-22.04.3-desktop-amd64.iso",
+         Sha256A + u" *ubuntu-22.04.3-desktop-amd64.iso\n" + Sha256B + u" *ubuntu-22.04.3-live-server-amd64.iso\n"},
+        {"Fedora CHECKSUM, clear-signed", u"Fedora-Workstation-39-1.5-x86_64-CHECKSUM",
+         u"Fedora-Workstation-Live-x86_64-39-1.5.iso",
+         u"-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\n"
+         u"# Fedora-Workstation-Live-x86_64-39-1.5.iso: 2296381440 bytes\n"
+         u"SHA256 (Fedora-Workstation-Live-x86_64-39-1.5.iso) = " + Sha256A + u"\n"
+         u"# Fedora-Workstation-Live-osb-x86_64-39-1.5.iso: 2296381440 bytes\n"
+         u"SHA256 (Fedora-Workstation-Live-osb-x86_64-39-1.5.iso) = " + Sha256B + u"\n" + Signature},
+        {"Linux Mint sha256sum.txt", u"sha256sum.txt", u"linuxmint-21.2-cinnamon-64bit.iso",
+         Sha256A + u" *linuxmint-21.2-cinnamon-64bit.iso\n" + Sha256B + u" *linuxmint-21.2-mate-64bit.iso\n"},
+        {"Node.js SHASUMS256.txt", u"SHASUMS256.txt", u"node-v20.10.0-x64.msi",
+         Sha256B + u"  node-v20.10.0-darwin-arm64.tar.gz\n" + Sha256A + u"  node-v20.10.0-x64.msi\n"},
+        {"Node.js SHASUMS256.txt.asc", u"SHASUMS256.txt.asc", u"node-v20.10.0-x64.msi",
+         u"-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\n" + Sha256B + u"  node-v20.10.0-darwin-arm64.tar.gz\n" +
+             Sha256A + u"  node-v20.10.0-x64.msi\n" + Signature},
+        {"Blender .sha256, absolute paths", u"blender-4.0.2.sha256", u"blender-4.0.2-linux-x64.tar.xz",
+         Sha256B + u"  blender-4.0.2-windows-x64.msi\n" + Sha256A +
+             u"  /home/builder/release/blender-4.0.2-linux-x64.tar.xz\n" + Sha256B + u"  blender-4.0.2-macos-arm64.dmg\n"},
+        {"KeePassXC .DIGEST", u"KeePassXC-2.7.6-Win64.msi.DIGEST", u"KeePassXC-2.7.6-Win64.msi",
+         Sha256A + u"  KeePassXC-2.7.6-Win64.msi\n"},
+        {"VeraCrypt -sha256sum.txt", u"veracrypt-1.26.7-sha256sum.txt", u"VeraCrypt Setup 1.26.7.exe",
+         Sha256B + u" *VeraCrypt Portable 1.26.7.exe\n" + Sha256A + u" *VeraCrypt Setup 1.26.7.exe\n"},
+        {"Apache .sha512, bare", u"apache-tomcat-10.1.17.tar.gz.sha512", u"apache-tomcat-10.1.17.tar.gz",
+         Sha512A + u"\n"},
+        {"Apache .sha512, gpg's groups", u"apache-tomcat-10.1.17.tar.gz.sha512", u"apache-tomcat-10.1.17.tar.gz",
+         u"apache-tomcat-10.1.17.tar.gz: " + Groups(Upper(Sha512A), 8, 6, 30) + u"\n"},
+        {"GitHub's sha256:", u"checksum.txt", u"tool-linux-amd64.tar.gz", u"sha256:" + Sha256A},
+        {"PowerShell Get-FileHash", u"setup.exe.sha256", u"setup.exe",
+         u"\nAlgorithm       Hash                                                                   Path\n"
+         u"---------       ----                                                                   ----\n"
+         u"SHA256          " + Upper(Sha256A) + u"       C:\\Users\\léa\\Downloads\\setup.exe\n\n"},
+        {"certutil, bytes apart", u"setup.exe.sha256", u"setup.exe",
+         u"SHA256 hash of C:\\Users\\léa\\Downloads\\setup.exe:\n" + Groups(Sha256A, 2, 32, 0) +
+             u"\nCertUtil: -hashfile command completed successfully.\n"},
+        {"certutil, whole", u"setup.exe.sha512", u"setup.exe",
+         u"SHA512 hash of setup.exe:\n" + Sha512A + u"\nCertUtil: -hashfile command completed successfully.\n"},
+        {"download page, three kinds", u"CHECKSUMS.txt", u"logiciel.iso",
+         u"MD5: " + Md5A + u"\nSHA-1: " + Sha1A + u"\nSHA-256: " + Sha256A + u"\n"},
+        {"Arch b2sums.txt", u"b2sums.txt", u"archlinux-2023.12.01-x86_64.iso",
+         Blake2bA + u"  archlinux-2023.12.01-x86_64.iso\n" + Blake2bA.substr(1) + u"0  archlinux-bootstrap.tar.gz\n"},
+    };
+}
+
+class Formats : public testing::Test {
+protected:
+    TestFiles files;
+};
+
+TEST_F(Formats, PastedOrDroppedEachNamesItsFile)
+{
+    for (const Format& format : AllFormats()) {
+        SCOPED_TRACE(format.name);
+        files.Write(format.file, ToUtf8(format.text));
+        for (const char* bytes : {"a", "b"}) {
+            for (bool dropped : {false, true}) {
+                SCOPED_TRACE(std::string(dropped ? "dropped" : "pasted") + ", the file holding " + bytes);
+                FakeWindow window;
+                const std::u16string download = files.Write(format.download, bytes);
+                if (dropped) {
+                    const TDrop drop = ReadDroppedPaths({ToUtf8(files.Path(format.file))});
+                    ASSERT_TRUE(drop.ChecksumFile) << "a list by its name";
+                    window.driver.Dropped(drop);
+                } else {
+                    window.Paste(format.text);
+                }
+                window.Choose(download);
+                ASSERT_TRUE(window.Finish());
+                EXPECT_EQ(window.TakeAnswer(), *bytes == 'a' ? TAnswer::Match : TAnswer::Modified);
+            }
+        }
+    }
+}
+
+// A list's name decides the kind where its lines say none: 128 digits in
+// SHA512SUMS are SHA-512, never BLAKE2b.
+TEST_F(Formats, TheListsNameTellsTheKind)
+{
+    files.Write(u"SHA512SUMS", ToUtf8(Blake2bA + u"  a.iso\n"));
+    const std::u16string a = files.Write(u"a.iso", "a");
+    FakeWindow window;
+    window.driver.Dropped(ReadDroppedPaths({ToUtf8(files.Path(u"SHA512SUMS"))}));
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified) << "BLAKE2b's digits under SHA-512's name";
+    // Pasted, the same line may be either.
+    FakeWindow pasted;
+    pasted.Paste(Blake2bA + u"  a.iso\n");
+    pasted.Choose(a);
+    ASSERT_TRUE(pasted.Finish());
+    EXPECT_EQ(pasted.TakeAnswer(), TAnswer::Match);
+}
+
+TEST(ListNames, WhatIsAListAndOfWhichKind)
+{
+    const struct {
+        const char* name;
+        std::optional<TDigestKind> kind;
+    } rows[] = {
+        {"/dl/MD5SUMS", TDigestKind::Md5},
+        {"/dl/SHA256SUMS", TDigestKind::Sha256},
+        {"/dl/SHA512SUMS", TDigestKind::Sha512},
+        {"C:\\dl\\b2sums.txt", TDigestKind::Blake2b},
+        {"/dl/x.iso.sha256", TDigestKind::Sha256},
+        {"/dl/x.iso.md5", TDigestKind::Md5},
+        {"/dl/Fedora-39-x86_64-CHECKSUM", TDigestKind::Untold},
+        {"/dl/SHASUMS256.txt.asc", TDigestKind::Sha256},
+        {"/dl/x.msi.DIGEST", TDigestKind::Untold},
+        {"/dl/veracrypt-1.26.7-sha256sum.txt", TDigestKind::Sha256},
+        {"/dl/x.iso", std::nullopt},
+        {"/dl/notes.txt", std::nullopt},
+        {"/dl/x.iso.sig", std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ListKindOfName(row.name), row.kind) << row.name;
+}
+
+} // namespace
