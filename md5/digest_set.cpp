@@ -32,9 +32,11 @@ TDigestSet::~TDigestSet()
 {
     if (!Helper.joinable())
         return;
-    Stop.store(true);
-    Posted.fetch_add(1);
-    Posted.notify_one();
+    {
+        std::lock_guard lock(Lock);
+        Stop = true;
+    }
+    Moved.notify_all();
     Helper.join();
 }
 
@@ -52,19 +54,26 @@ void TDigestSet::FeedOthers(const std::uint8_t* bytes, std::uint32_t length)
 
 void TDigestSet::Help()
 {
-    for (std::uint64_t seen = 0;;) {
-        Posted.wait(seen);
-        seen = Posted.load();
-        if (Stop.load())
-            return;
-        if (Guard) {
-            const TFeed feed = [this](const std::uint8_t* bytes, std::uint32_t length) { FeedOthers(bytes, length); };
-            Faulted = Faulted || !Guard(feed, Bytes, Length);
-        } else {
-            FeedOthers(Bytes, Length);
+    const TFeed feed = [this](const std::uint8_t* bytes, std::uint32_t length) { FeedOthers(bytes, length); };
+    for (std::uint64_t taken = 0;;) {
+        const std::uint8_t* bytes;
+        std::uint32_t length;
+        {
+            std::unique_lock lock(Lock);
+            Moved.wait(lock, [&] { return Stop || Posted != taken; });
+            if (Stop)
+                return;
+            taken = Posted;
+            bytes = Bytes;
+            length = Length;
         }
-        Done.store(seen);
-        Done.notify_one();
+        const bool read = Guard ? Guard(feed, bytes, length) : (FeedOthers(bytes, length), true);
+        {
+            std::lock_guard lock(Lock);
+            Faulted = Faulted || !read;
+            Done = taken;
+        }
+        Moved.notify_all();
     }
 }
 
@@ -75,14 +84,18 @@ bool TDigestSet::Feed(const std::uint8_t* bytes, std::uint32_t length)
         FeedOthers(bytes, length);
         return true;
     }
-    Bytes = bytes;
-    Length = length;
-    const std::uint64_t block = Posted.fetch_add(1) + 1;
-    Posted.notify_one();
+    std::uint64_t block;
+    {
+        std::lock_guard lock(Lock);
+        Bytes = bytes;
+        Length = length;
+        block = ++Posted;
+    }
+    Moved.notify_all();
     Md5Feed(Md5, bytes, length);
     // The block stays the reader's until the helper is done with it.
-    for (std::uint64_t done = Done.load(); done != block; done = Done.load())
-        Done.wait(done);
+    std::unique_lock lock(Lock);
+    Moved.wait(lock, [&] { return Done == block; });
     return !Faulted;
 }
 

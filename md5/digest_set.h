@@ -6,8 +6,9 @@
 #include "file_read.h"
 #include "fingerprint.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 class TDigestSet {
@@ -37,12 +38,15 @@ private:
     TSha512Work Sha512;
     TBlake2bWork Blake2b;
 
-    // The block handed over, and how many the helper has taken and done.
+    // The block handed over, and how many blocks were handed and are done:
+    // all under the lock. (C++20's atomic waits hang under mingw's library.)
+    std::mutex Lock;
+    std::condition_variable Moved;
     const std::uint8_t* Bytes = nullptr;
     std::uint32_t Length = 0;
-    std::atomic<std::uint64_t> Posted{0};
-    std::atomic<std::uint64_t> Done{0};
-    std::atomic<bool> Stop{false};
-    bool Faulted = false; // by the helper, read after Done
+    std::uint64_t Posted = 0;
+    std::uint64_t Done = 0;
+    bool Stop = false;
+    bool Faulted = false;
     std::thread Helper;   // last: it starts once everything above exists
 };

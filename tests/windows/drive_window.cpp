@@ -1,7 +1,7 @@
 // Drives Orvenne.exe as a person would, from another process under the same
 // wineserver: reads the controls' texts, types into the fields, clicks,
 // reads and answers the message boxes, closes the window.
-//   drive_window.exe ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST
+//   drive_window.exe ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512
 // Files are dropped from the X side: the driver writes their names, one a
 // line, to DROP_REQUEST, and waits for window_end_to_end.sh to drop them
 // and remove it.
@@ -256,8 +256,10 @@ bool LinkReadable()
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 6)
-        Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST");
+    if (argc != 8)
+        Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512");
+    const std::wstring sha256 = argv[6];
+    const std::wstring sha512 = argv[7];
     const std::wstring file = argv[2];
     const std::wstring md5 = argv[3];
     const std::wstring big = argv[4];
@@ -294,9 +296,25 @@ int wmain(int argc, wchar_t** argv)
     Paste("Edit3", changed + L"  autre.bin\r\n" + md5 + L"  " + name + L"\r\n");
     Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a list pasted gives the file's line");
     Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a list pasted: a match");
-    Paste("Edit3", L"SHA256: " + std::wstring(64, L'a') + L"\r\nMD5: " + md5 + L"\r\n");
-    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a page's block pasted gives its MD5");
+    Paste("Edit3", L"MD5: " + md5 + L"\r\nSHA256: " + sha256 + L"\r\n");
+    Expect(WaitFor([&] { return Text(Control("Edit3")) == sha256; }, 5000),
+           L"a page's block pasted gives its strongest, SHA-256");
     Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a page's block pasted: a match");
+
+    // The window speaks of the kind it compares: SHA-256 pasted for real,
+    // then a SHA-512, read for on "Verifier"; back to MD5.
+    Paste("Edit3", sha256 + L"\r\n");
+    Expect(WaitFor([&] { return Text(Control("Edit2")) == sha256; }, 5000), L"SHA-256 pasted: the result shows it");
+    Expect(Text(Control("GroupBox1")) == L"Calcul SHA-256 de l'empreinte du fichier", L"the caption names SHA-256");
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"SHA-256: a match");
+    Paste("Edit3", sha512);
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"SHA-512: a match");
+    Expect(Text(Control("Edit2")) == sha512 && Text(Control("GroupBox1")) == L"Calcul SHA-512 de l'empreinte du fichier",
+           L"SHA-512: the result and the caption");
+    Type("Edit3", md5);
+    Expect(WaitFor([&] { return Text(Control("Edit2")) == md5; }, 5000) &&
+               Text(Control("GroupBox1")) == L"Calcul MD5 de l'empreinte du fichier",
+           L"MD5 again: the window as its table says");
     // Longer than an edit control's default limit of 32,767 characters.
     std::wstring longList;
     for (int i = 0; longList.size() < 45000; ++i)

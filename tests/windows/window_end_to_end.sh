@@ -13,11 +13,13 @@ work=$(mktemp -d /tmp/orvenne-window-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 head -c 100000 /dev/urandom >"$work/logiciel.bin"
 md5=$(md5sum "$work/logiciel.bin" | cut -c1-32)
+sha256=$(sha256sum "$work/logiciel.bin" | cut -c1-64)
+sha512=$(sha512sum "$work/logiciel.bin" | cut -c1-128)
 # Long enough to read that Escape comes first; sparse, so it costs no disk.
 truncate -s 2G "$work/grand.iso"
 
 request="$work/drop-request"
-wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" &
+wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" "$sha256" "$sha512" &
 running=$!
 while kill -0 "$running" 2>/dev/null; do
     if [ -f "$request" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# files_match_md5sum.sh FINGERPRINT_FILES_EXE: the Windows reader's digests
-# of a folder of files, run under wine, equal md5sum's.
+# files_match_coreutils.sh FINGERPRINT_FILES_EXE: the Windows reader's
+# digests of a folder of files, all in one read under wine, equal those of
+# md5sum, sha1sum, sha256sum, sha512sum and b2sum.
 set -euo pipefail
 program=$1
 work=$(mktemp -d /tmp/orvenne-windows-XXXXXX)
@@ -17,7 +18,9 @@ for at in $((1 << 31)) $(((1 << 32) - 3)) $((1 << 32)) $(((1 << 32) + 116)); do
     printf 'Orvenne' | dd of="$big" bs=1 seek="$at" conv=notrunc status=none
 done
 
-(cd "$work" && md5sum -- *) | LC_ALL=C sort >"$work.expected"
+for tool in md5sum sha1sum sha256sum sha512sum b2sum; do
+    (cd "$work" && $tool -- *) | sed "s/^/$tool /"
+done | LC_ALL=C sort >"$work.expected"
 WINEDEBUG=-all wine "$program" "Z:$work" | tr -d '\r' | LC_ALL=C sort >"$work.got"
 diff -u "$work.expected" "$work.got"
-echo "$(wc -l <"$work.got") files match"
+echo "$(wc -l <"$work.got") digests match"
