@@ -53,7 +53,7 @@ TFingerprint InMemory()
 }
 
 // As the window does it: a job, and a wait for its word.
-TFileFingerprint ThroughWorker(TReadWay way)
+TFileFingerprint ThroughWorker(TReadWay way, TAlgorithms algorithms = Bit(TAlgorithm::Md5))
 {
     std::mutex mutex;
     std::condition_variable told;
@@ -65,7 +65,7 @@ TFileFingerprint ThroughWorker(TReadWay way)
             finished = true;
             told.notify_one();
         },
-        way);
+        way, std::nullopt, algorithms);
     std::unique_lock lock(mutex);
     told.wait(lock, [&] { return finished; });
     return job.Result().Fingerprint;
@@ -144,9 +144,29 @@ void PrintRatios(int rounds)
     std::printf("cold/warm time, md5sum: %.3f\n", Median(coldCoreutils) / Median(coreutils));
 }
 
+// What every read of the window costs now: SHA-256 beside MD5, on another
+// thread over the same blocks, against MD5 alone; warm, interleaved.
+void PrintSecondDigestRatio(int rounds)
+{
+    const TAlgorithms both = Bit(TAlgorithm::Md5) | Bit(TAlgorithm::Sha256);
+    std::vector<double> alone, paired;
+    bool same = true;
+    for (int round = 0; round < rounds; ++round) {
+        TFileFingerprint a, b;
+        alone.push_back(Seconds([&] { a = ThroughWorker(TReadWay::Read); }));
+        paired.push_back(Seconds([&] { b = ThroughWorker(TReadWay::Read, both); }));
+        same = same && a.Fingerprint == b.Fingerprint && b.Text(TAlgorithm::Sha256).size() == 64;
+    }
+    std::printf("ratio MD5+SHA-256 file path / MD5 file path: %.3f%s\n", Median(alone) / Median(paired),
+                same ? "" : "  FINGERPRINTS DIFFER");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunThenCompare(argc, argv, [] { PrintRatios(5); });
+    return RunThenCompare(argc, argv, [] {
+        PrintRatios(5);
+        PrintSecondDigestRatio(9);
+    });
 }

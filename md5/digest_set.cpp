@@ -36,7 +36,7 @@ TDigestSet::~TDigestSet()
         std::lock_guard lock(Lock);
         Stop = true;
     }
-    Moved.notify_all();
+    HelperMoved.notify_one();
     Helper.join();
 }
 
@@ -55,25 +55,25 @@ void TDigestSet::FeedOthers(const std::uint8_t* bytes, std::uint32_t length)
 void TDigestSet::Help()
 {
     const TFeed feed = [this](const std::uint8_t* bytes, std::uint32_t length) { FeedOthers(bytes, length); };
-    for (std::uint64_t taken = 0;;) {
-        const std::uint8_t* bytes;
-        std::uint32_t length;
-        {
-            std::unique_lock lock(Lock);
-            Moved.wait(lock, [&] { return Stop || Posted != taken; });
-            if (Stop)
-                return;
-            taken = Posted;
-            bytes = Bytes;
-            length = Length;
-        }
-        const bool read = Guard ? Guard(feed, bytes, length) : (FeedOthers(bytes, length), true);
-        {
-            std::lock_guard lock(Lock);
+    std::unique_lock lock(Lock);
+    for (;;) {
+        HelperWaiting = true;
+        HelperMoved.wait(lock, [&] { return Stop || Posted - Done >= BlocksKept / 2 || (Closing && Posted > Done); });
+        HelperWaiting = false;
+        // Every block there, and those that come meanwhile.
+        while (!Stop && Posted > Done) {
+            const TBlock block = Queue[Done % BlocksKept];
+            lock.unlock();
+            const bool read =
+                Guard ? Guard(feed, block.Bytes, block.Length) : (FeedOthers(block.Bytes, block.Length), true);
+            lock.lock();
             Faulted = Faulted || !read;
-            Done = taken;
+            ++Done;
+            if (ReaderWaiting)
+                ReaderMoved.notify_one();
         }
-        Moved.notify_all();
+        if (Stop)
+            return;
     }
 }
 
@@ -84,23 +84,35 @@ bool TDigestSet::Feed(const std::uint8_t* bytes, std::uint32_t length)
         FeedOthers(bytes, length);
         return true;
     }
-    std::uint64_t block;
+    bool wake;
     {
-        std::lock_guard lock(Lock);
-        Bytes = bytes;
-        Length = length;
-        block = ++Posted;
+        std::unique_lock lock(Lock);
+        ReaderWaiting = true;
+        ReaderMoved.wait(lock, [&] { return Posted - Done < BlocksKept; });
+        ReaderWaiting = false;
+        Queue[Posted % BlocksKept] = {bytes, length};
+        ++Posted;
+        wake = HelperWaiting && Posted - Done >= BlocksKept / 2;
     }
-    Moved.notify_all();
+    if (wake)
+        HelperMoved.notify_one();
     Md5Feed(Md5, bytes, length);
-    // The block stays the reader's until the helper is done with it.
-    std::unique_lock lock(Lock);
-    Moved.wait(lock, [&] { return Done == block; });
+    std::lock_guard lock(Lock);
     return !Faulted;
 }
 
-void TDigestSet::Close(TFileFingerprint& result)
+bool TDigestSet::Close(TFileFingerprint& result)
 {
+    if (Helper.joinable()) {
+        std::unique_lock lock(Lock);
+        Closing = true;
+        HelperMoved.notify_one();
+        ReaderWaiting = true;
+        ReaderMoved.wait(lock, [&] { return Done == Posted; });
+        ReaderWaiting = false;
+        if (Faulted)
+            return false;
+    }
     Md5Close(Md5, result.Fingerprint);
     result.Texts[std::size_t(TAlgorithm::Md5)] = FingerprintText(result.Fingerprint);
     if (Has(Algorithms, TAlgorithm::Sha1)) {
@@ -123,4 +135,5 @@ void TDigestSet::Close(TFileFingerprint& result)
         Blake2bClose(Blake2b, digest);
         result.Texts[std::size_t(TAlgorithm::Blake2b)] = HexText(digest.data(), digest.size());
     }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "file_read.h"
 #include "fingerprint.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -20,11 +21,13 @@ public:
     TDigestSet(const TDigestSet&) = delete;
     TDigestSet& operator=(const TDigestSet&) = delete;
 
-    // Every digest takes the block; back when all have. False when the
-    // helper's reading of it faulted.
+    // Every digest takes the block: MD5 before this returns, the others up
+    // to BlocksKept blocks later. False when the helper's reading of a
+    // block faulted.
     bool Feed(const std::uint8_t* bytes, std::uint32_t length);
-    // The digests' texts, and MD5's bytes.
-    void Close(TFileFingerprint& result);
+    // Once every block is fed: the digests' texts, and MD5's bytes. False
+    // when the helper's reading of the last block faulted.
+    bool Close(TFileFingerprint& result);
 
 private:
     void FeedOthers(const std::uint8_t* bytes, std::uint32_t length);
@@ -38,14 +41,23 @@ private:
     TSha512Work Sha512;
     TBlake2bWork Blake2b;
 
-    // The block handed over, and how many blocks were handed and are done:
-    // all under the lock. (C++20's atomic waits hang under mingw's library.)
+    // The blocks handed over and not yet done, and how many were handed and
+    // are done: all under the lock. A side is woken only when it sleeps,
+    // and the helper only once half the queue is there: a wake-up costs
+    // more than hashing a block with SHA-256. (C++20's atomic waits hang
+    // under mingw's library.)
+    struct TBlock {
+        const std::uint8_t* Bytes;
+        std::uint32_t Length;
+    };
     std::mutex Lock;
-    std::condition_variable Moved;
-    const std::uint8_t* Bytes = nullptr;
-    std::uint32_t Length = 0;
+    std::condition_variable HelperMoved, ReaderMoved;
+    std::array<TBlock, BlocksKept> Queue{};
     std::uint64_t Posted = 0;
     std::uint64_t Done = 0;
+    bool HelperWaiting = false;
+    bool ReaderWaiting = false;
+    bool Closing = false;
     bool Stop = false;
     bool Faulted = false;
     std::thread Helper;   // last: it starts once everything above exists

@@ -268,7 +268,7 @@ private:
 class TReadBlocks : public TFileBlocks {
 public:
     TReadBlocks(TFile&& file, std::uint64_t length)
-        : File(std::move(file)), Length(length), Buffer(new std::uint8_t[ReadBuffer])
+        : File(std::move(file)), Length(length), Buffer(new std::uint8_t[(BlocksKept + 1) * ReadBuffer])
     {
         posix_fadvise(File.Descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
@@ -282,9 +282,12 @@ public:
             wanted = std::size_t(std::min<std::uint64_t>(wanted, Length - Done));
         if (wanted == 0)
             return 0;
+        // Buffers in turn: a block stays while the next ones are fed.
+        Turn = (Turn + 1) % (BlocksKept + 1);
+        std::uint8_t* const buffer = Buffer.get() + Turn * ReadBuffer;
         ssize_t got;
         do
-            got = read(File.Descriptor, Buffer.get(), wanted);
+            got = read(File.Descriptor, buffer, wanted);
         while (got < 0 && errno == EINTR);
         if (got < 0) {
             failure = TFileFailure::ReadFault;
@@ -292,7 +295,7 @@ public:
         }
         if (got == 0)
             return 0;
-        feed(Buffer.get(), std::uint32_t(got));
+        feed(buffer, std::uint32_t(got));
         Done += std::uint64_t(got);
         if (Done % Piece < std::uint64_t(got))
             Ahead->Hashed(Done);
@@ -310,6 +313,7 @@ private:
     TFile File;
     const std::uint64_t Length;
     const std::unique_ptr<std::uint8_t[]> Buffer;
+    std::size_t Turn = 0;
     std::unique_ptr<TReadAhead> Ahead;
     std::uint64_t Done = 0;
 };

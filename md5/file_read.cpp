@@ -45,7 +45,8 @@ TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& p
     if (result.Ok()) {
         TDigestSet digests(algorithms, file.Blocks->Guard());
         result.Failure = FeedAll(digests, file, progress, result.Length);
-        digests.Close(result);
+        if (result.Ok() && !digests.Close(result))
+            result.Failure = TFileFailure::ReadFault;
     }
     if (!result.Ok())
         result = {result.Failure, {}, 0, {}, {}};

@@ -11,8 +11,11 @@
 #include <memory>
 #include <string>
 
-// Takes one block's bytes; the engine behind it, or a guard around it.
+// Takes one block's bytes; the engines behind it, or a guard around it. A
+// block's bytes stay as they are until BlocksKept more have been fed: the
+// digests on another thread may trail by that many.
 using TFeed = std::function<void(const std::uint8_t* bytes, std::uint32_t length)>;
+inline constexpr std::size_t BlocksKept = 8;
 
 class TFileBlocks {
 public:
