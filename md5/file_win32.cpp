@@ -108,6 +108,9 @@ struct TBlock {
     bool Failed = false;
 };
 
+// Blocks in the ring: 16 read ahead of the engine, besides those handed out.
+constexpr std::size_t RingSlots = 16 + BlocksKept;
+
 class TBlockRing {
 public:
     TBlockRing(HANDLE file, std::uint64_t length)
@@ -182,7 +185,7 @@ private:
             AcquireSRWLockExclusive(&Lock);
             // A full ring waits until it is half empty: a wait and a wake
             // cross between processors, and cost more than a block's copy.
-            if (next - Taken >= Ring.size()) {
+            if (next - Taken >= Ahead) {
                 ReaderWaiting = true;
                 while (next - Taken > Refill && !Stop)
                     SleepConditionVariableSRW(&ReaderMoved, &Lock, INFINITE, 0);
@@ -212,8 +215,11 @@ private:
     const HANDLE File;
     const std::uint64_t Length;
     std::uint64_t Read = 0; // by whichever thread reads
-    std::array<TBlock, 16> Ring;
-    static constexpr std::uint64_t Refill = 8; // blocks left when the reader goes on
+    std::array<TBlock, RingSlots> Ring;
+    // The reader keeps clear of the last BlocksKept blocks handed out, which
+    // the digests on another thread may still be reading.
+    static constexpr std::uint64_t Ahead = RingSlots - BlocksKept;
+    static constexpr std::uint64_t Refill = Ahead / 2; // blocks left when the reader goes on
     SRWLOCK Lock = SRWLOCK_INIT;
     CONDITION_VARIABLE ReaderMoved = CONDITION_VARIABLE_INIT;
     CONDITION_VARIABLE EngineMoved = CONDITION_VARIABLE_INIT;
