@@ -104,7 +104,7 @@ void Cases(benchmark::internal::Benchmark* b, bool portableToo)
     for (std::int64_t engine = 0; engine < std::int64_t(std::size(Engines)); ++engine)
         for (std::int64_t size : {64, 64 << 10, 16 << 20})
             for (std::int64_t portable : {0, 1})
-                if (portable == 0 || (portableToo && engine < 2))
+                if (portable == 0 || portableToo)
                     b->Args({engine, size, portable});
 }
 
@@ -119,7 +119,7 @@ void PrintRatios(int rounds)
                 ShaExtensionsAvailable() ? "present" : "absent");
     for (const TEngine& engine : Engines) {
         for (bool portable : {false, true}) {
-            if (portable && (&engine - Engines >= 2 || !ShaExtensionsAvailable()))
+            if (portable && !ShaExtensionsAvailable())
                 continue; // the same code either way
             UseShaExtensions(!portable);
             const TOpenSsl openssl(engine.OpenSslName);

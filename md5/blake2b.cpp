@@ -1,4 +1,5 @@
 // BLAKE2b (RFC 7693), unkeyed, 64 bytes of digest.
+#include "blake2b_blocks.h"
 #include "block_buffer.h"
 #include "digests.h"
 
@@ -8,20 +9,6 @@
 #include <utility>
 
 namespace {
-
-constexpr std::array<std::uint64_t, 8> Blake2bIv = {
-    0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1,
-    0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179,
-};
-
-alignas(64) constexpr std::uint8_t Sigma[12][16] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3},
-    {11, 8, 12, 0, 5, 2, 15, 13, 10, 14, 3, 6, 7, 1, 9, 4}, {7, 9, 3, 1, 13, 12, 11, 14, 2, 6, 5, 10, 4, 0, 15, 8},
-    {9, 0, 5, 7, 2, 4, 10, 15, 14, 1, 11, 12, 6, 8, 3, 13}, {2, 12, 6, 10, 0, 11, 8, 3, 4, 13, 7, 5, 15, 14, 1, 9},
-    {12, 5, 1, 15, 14, 13, 4, 10, 0, 7, 6, 3, 9, 2, 8, 11}, {13, 11, 7, 14, 12, 1, 3, 9, 5, 0, 15, 4, 8, 6, 2, 10},
-    {6, 15, 14, 9, 11, 3, 0, 8, 12, 2, 13, 7, 1, 4, 10, 5}, {10, 2, 8, 4, 7, 6, 1, 5, 15, 11, 9, 14, 3, 12, 13, 0},
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3},
-};
 
 inline void Mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_t& d, std::uint64_t x,
                 std::uint64_t y)
@@ -40,7 +27,7 @@ inline void Mix(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint6
 template <std::size_t R>
 inline void Round(std::uint64_t (&v)[16], const std::uint64_t (&m)[16])
 {
-    constexpr const std::uint8_t* s = Sigma[R];
+    constexpr const std::uint8_t* s = Blake2bSigma[R];
     Mix(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
     Mix(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
     Mix(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]]);
@@ -59,6 +46,10 @@ inline void Rounds(std::uint64_t (&v)[16], const std::uint64_t (&m)[16], std::in
 
 void Compress(TBlake2bWork& work, const std::uint8_t* block, bool last)
 {
+#ifdef ORVENNE_BLAKE2B_AVX2
+    if (VectorBlake2bInUse())
+        return Blake2bCompressAvx2(work.Chain, block, work.Count[0], work.Count[1], last);
+#endif
     std::uint64_t m[16];
     for (std::size_t i = 0; i < 16; ++i)
         m[i] = LoadLe64(block + 8 * i);

@@ -3,8 +3,9 @@
 // like the MD5 engine: Start, any number of Feed calls, Close; and a Sum of
 // bytes at once.
 //
-// Where the processor has the SHA extensions, SHA-1 and SHA-256 use them;
-// the choice is made once, at run time.
+// Where the processor has the SHA extensions, SHA-1 and SHA-256 use them,
+// and BLAKE2b uses AVX2 where it has that; the choice is made once, at run
+// time.
 #pragma once
 
 #include <array>
@@ -74,5 +75,6 @@ constexpr TAlgorithms Bit(TAlgorithm algorithm)
 // The processor has the SHA extensions.
 bool ShaExtensionsAvailable();
 // Tests and benchmarks may ask for the portable code where the extensions
-// are there; it changes nothing elsewhere. Not while a digest is computed.
+// (and AVX2) are there; it changes nothing elsewhere. Not while a digest is
+// computed.
 void UseShaExtensions(bool use);

@@ -1,5 +1,10 @@
 #include "block_buffer.h"
 #include "digests.h"
+#include "sha_blocks.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <bit>
 
@@ -40,27 +45,56 @@ inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64
     h = t1 + (std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39)) + ((a & b) | (c & (a | b)));
 }
 
-void Sha512Blocks(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks, std::size_t count)
+// The message schedule, two words at a time where the processor has
+// 128-bit vectors (every x86-64 does): W[t] and W[t+1] need only words
+// from before W[t]. The constants are added in the same pass.
+__attribute__((always_inline)) inline void Schedule(const std::uint8_t* block, std::uint64_t (&kw)[80])
+{
+    alignas(16) std::uint64_t w[80];
+    for (std::size_t i = 0; i < 16; ++i)
+        w[i] = LoadBe64(block + 8 * i);
+#ifdef __SSE2__
+    const auto rotr = [](__m128i x, int n) { return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n)); };
+    for (std::size_t t = 16; t < 80; t += 2) {
+        const __m128i w2 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + t - 2));
+        const __m128i w15 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + t - 15));
+        const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr(w2, 19), rotr(w2, 61)), _mm_srli_epi64(w2, 6));
+        const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr(w15, 1), rotr(w15, 8)), _mm_srli_epi64(w15, 7));
+        const __m128i sum = _mm_add_epi64(_mm_add_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(w + t - 16)), s0),
+                                          _mm_add_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w + t - 7)), s1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(w + t), sum);
+    }
+    for (std::size_t t = 0; t < 80; t += 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kw + t),
+                         _mm_add_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(w + t)),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(Sha512Constants + t))));
+#else
+    for (std::size_t t = 16; t < 80; ++t) {
+        const std::uint64_t s0 = std::rotr(w[t - 15], 1) ^ std::rotr(w[t - 15], 8) ^ (w[t - 15] >> 7);
+        const std::uint64_t s1 = std::rotr(w[t - 2], 19) ^ std::rotr(w[t - 2], 61) ^ (w[t - 2] >> 6);
+        w[t] = w[t - 16] + s0 + w[t - 7] + s1;
+    }
+    for (std::size_t t = 0; t < 80; ++t)
+        kw[t] = Sha512Constants[t] + w[t];
+#endif
+}
+
+__attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
+                                                      std::size_t count)
 {
     for (; count > 0; --count, blocks += 128) {
-        std::uint64_t w[80];
-        for (std::size_t i = 0; i < 16; ++i)
-            w[i] = LoadBe64(blocks + 8 * i);
-        for (std::size_t i = 16; i < 80; ++i) {
-            const std::uint64_t s0 = std::rotr(w[i - 15], 1) ^ std::rotr(w[i - 15], 8) ^ (w[i - 15] >> 7);
-            const std::uint64_t s1 = std::rotr(w[i - 2], 19) ^ std::rotr(w[i - 2], 61) ^ (w[i - 2] >> 6);
-            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-        }
+        std::uint64_t kw[80];
+        Schedule(blocks, kw);
         auto [a, b, c, d, e, f, g, h] = chain;
         for (std::size_t i = 0; i < 80; i += 8) {
-            Round(a, b, c, d, e, f, g, h, Sha512Constants[i] + w[i]);
-            Round(h, a, b, c, d, e, f, g, Sha512Constants[i + 1] + w[i + 1]);
-            Round(g, h, a, b, c, d, e, f, Sha512Constants[i + 2] + w[i + 2]);
-            Round(f, g, h, a, b, c, d, e, Sha512Constants[i + 3] + w[i + 3]);
-            Round(e, f, g, h, a, b, c, d, Sha512Constants[i + 4] + w[i + 4]);
-            Round(d, e, f, g, h, a, b, c, Sha512Constants[i + 5] + w[i + 5]);
-            Round(c, d, e, f, g, h, a, b, Sha512Constants[i + 6] + w[i + 6]);
-            Round(b, c, d, e, f, g, h, a, Sha512Constants[i + 7] + w[i + 7]);
+            Round(a, b, c, d, e, f, g, h, kw[i]);
+            Round(h, a, b, c, d, e, f, g, kw[i + 1]);
+            Round(g, h, a, b, c, d, e, f, kw[i + 2]);
+            Round(f, g, h, a, b, c, d, e, kw[i + 3]);
+            Round(e, f, g, h, a, b, c, d, kw[i + 4]);
+            Round(d, e, f, g, h, a, b, c, kw[i + 5]);
+            Round(c, d, e, f, g, h, a, b, kw[i + 6]);
+            Round(b, c, d, e, f, g, h, a, kw[i + 7]);
         }
         chain[0] += a;
         chain[1] += b;
@@ -71,6 +105,35 @@ void Sha512Blocks(std::array<std::uint64_t, 8>& chain, const std::uint8_t* block
         chain[6] += g;
         chain[7] += h;
     }
+}
+
+void BlocksPortable(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks, std::size_t count)
+{
+    BlocksBody(chain, blocks, count);
+}
+
+#if defined(__x86_64__)
+// The same code where the processor has BMI2: its rotations take three
+// operands, and save a move each.
+__attribute__((target("bmi2"))) void BlocksBmi2(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
+                                                std::size_t count)
+{
+    BlocksBody(chain, blocks, count);
+}
+
+const bool Bmi2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi2");
+}();
+#endif
+
+void Sha512Blocks(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks, std::size_t count)
+{
+#if defined(__x86_64__)
+    if (Bmi2 && ShaExtensionsInUse())
+        return BlocksBmi2(chain, blocks, count);
+#endif
+    BlocksPortable(chain, blocks, count);
 }
 
 } // namespace

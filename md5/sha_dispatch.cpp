@@ -1,3 +1,4 @@
+#include "blake2b_blocks.h"
 #include "digests.h"
 #include "sha_blocks.h"
 
@@ -16,6 +17,18 @@ bool Detected()
 }
 
 const bool Available = Detected();
+
+bool DetectedAvx2()
+{
+#ifdef ORVENNE_BLAKE2B_AVX2
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+const bool Avx2 = DetectedAvx2();
 std::atomic<bool> Wanted{true};
 
 } // namespace
@@ -33,4 +46,11 @@ void UseShaExtensions(bool use)
 bool ShaExtensionsInUse()
 {
     return Available && Wanted.load(std::memory_order_relaxed);
+}
+
+// The tests' and benchmarks' switch to the portable code covers BLAKE2b's
+// vector code too.
+bool VectorBlake2bInUse()
+{
+    return Avx2 && Wanted.load(std::memory_order_relaxed);
 }
