@@ -69,13 +69,14 @@ __attribute__((target("avx2"))) inline void Round(V& a, V& b, V& c, V& d, const 
     // Lane i of a column step is G number i; set_epi64x takes lanes 3 to 0.
     G(a, b, c, d, _mm256_set_epi64x(m[s[6]], m[s[4]], m[s[2]], m[s[0]]),
       _mm256_set_epi64x(m[s[7]], m[s[5]], m[s[3]], m[s[1]]));
+    // Row c turns by two lanes: its halves swap, which costs less.
     b = _mm256_permute4x64_epi64(b, _MM_SHUFFLE(0, 3, 2, 1));
-    c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(1, 0, 3, 2));
+    c = _mm256_permute2x128_si256(c, c, 0x01);
     d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(2, 1, 0, 3));
     G(a, b, c, d, _mm256_set_epi64x(m[s[14]], m[s[12]], m[s[10]], m[s[8]]),
       _mm256_set_epi64x(m[s[15]], m[s[13]], m[s[11]], m[s[9]]));
     b = _mm256_permute4x64_epi64(b, _MM_SHUFFLE(2, 1, 0, 3));
-    c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(1, 0, 3, 2));
+    c = _mm256_permute2x128_si256(c, c, 0x01);
     d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(0, 3, 2, 1));
 }
 
