@@ -126,10 +126,5 @@ void Blake2bClose(TBlake2bWork& work, TBlake2bDigest& digest)
 
 TBlake2bDigest Blake2bSum(const void* input, std::size_t length)
 {
-    TBlake2bWork work;
-    Blake2bStart(work);
-    Blake2bFeed(work, input, length);
-    TBlake2bDigest digest;
-    Blake2bClose(work, digest);
-    return digest;
+    return SumOf(Blake2bStart, Blake2bFeed, Blake2bClose, input, length);
 }

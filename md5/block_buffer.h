@@ -59,6 +59,27 @@ void PadBlocks(std::array<std::uint8_t, Size>& pending, std::uint64_t count, Blo
     blocks(pending.data(), std::size_t(1));
 }
 
+// The one-shot digest of an incremental engine.
+template <typename Work, typename Digest>
+Digest SumOf(void (*start)(Work&), void (*feed)(Work&, const void*, std::size_t), void (*close)(Work&, Digest&),
+             const void* input, std::size_t length)
+{
+    Work work;
+    start(work);
+    feed(work, input, length);
+    Digest digest;
+    close(work, digest);
+    return digest;
+}
+
+// The working variables added into the chain at the end of a block.
+template <typename Word, std::size_t N>
+void AddInto(std::array<Word, N>& chain, const std::array<Word, N>& worked)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        chain[i] += worked[i];
+}
+
 inline std::uint32_t LoadBe32(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);

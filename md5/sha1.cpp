@@ -50,11 +50,7 @@ void Sha1BlocksPortable(std::array<std::uint32_t, 5>& chain, const std::uint8_t*
             b = a;
             a = t;
         }
-        chain[0] += a;
-        chain[1] += b;
-        chain[2] += c;
-        chain[3] += d;
-        chain[4] += e;
+        AddInto(chain, {a, b, c, d, e});
     }
 }
 
@@ -81,10 +77,5 @@ void Sha1Close(TSha1Work& work, TSha1Digest& digest)
 
 TSha1Digest Sha1Sum(const void* input, std::size_t length)
 {
-    TSha1Work work;
-    Sha1Start(work);
-    Sha1Feed(work, input, length);
-    TSha1Digest digest;
-    Sha1Close(work, digest);
-    return digest;
+    return SumOf(Sha1Start, Sha1Feed, Sha1Close, input, length);
 }

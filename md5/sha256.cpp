@@ -57,14 +57,7 @@ void Sha256BlocksPortable(std::array<std::uint32_t, 8>& chain, const std::uint8_
             b = a;
             a = t1 + t2;
         }
-        chain[0] += a;
-        chain[1] += b;
-        chain[2] += c;
-        chain[3] += d;
-        chain[4] += e;
-        chain[5] += f;
-        chain[6] += g;
-        chain[7] += h;
+        AddInto(chain, {a, b, c, d, e, f, g, h});
     }
 }
 
@@ -91,10 +84,5 @@ void Sha256Close(TSha256Work& work, TSha256Digest& digest)
 
 TSha256Digest Sha256Sum(const void* input, std::size_t length)
 {
-    TSha256Work work;
-    Sha256Start(work);
-    Sha256Feed(work, input, length);
-    TSha256Digest digest;
-    Sha256Close(work, digest);
-    return digest;
+    return SumOf(Sha256Start, Sha256Feed, Sha256Close, input, length);
 }

@@ -96,14 +96,7 @@ __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 
             Round(c, d, e, f, g, h, a, b, kw[i + 6]);
             Round(b, c, d, e, f, g, h, a, kw[i + 7]);
         }
-        chain[0] += a;
-        chain[1] += b;
-        chain[2] += c;
-        chain[3] += d;
-        chain[4] += e;
-        chain[5] += f;
-        chain[6] += g;
-        chain[7] += h;
+        AddInto(chain, {a, b, c, d, e, f, g, h});
     }
 }
 
@@ -161,10 +154,5 @@ void Sha512Close(TSha512Work& work, TSha512Digest& digest)
 
 TSha512Digest Sha512Sum(const void* input, std::size_t length)
 {
-    TSha512Work work;
-    Sha512Start(work);
-    Sha512Feed(work, input, length);
-    TSha512Digest digest;
-    Sha512Close(work, digest);
-    return digest;
+    return SumOf(Sha512Start, Sha512Feed, Sha512Close, input, length);
 }

@@ -11,20 +11,40 @@
 #include <cstdlib>
 #include <memory>
 
-TEST(LargeFile, PastFourGibibytesMatchesMd5sum)
+namespace {
+
+constexpr off_t Length = (off_t(1) << 32) + 123;
+
+// A sparse file of 4 GiB and more, removed however the test ends, with a
+// few marks on either side of the 4 GiB line and at the very end.
+class LargeFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const int descriptor = mkstemp(path);
+        ASSERT_GE(descriptor, 0);
+        made = true;
+        const char mark[] = "Orvenne";
+        for (off_t at : {off_t(1) << 32 >> 1, (off_t(1) << 32) - 3, off_t(1) << 32, Length - 7})
+            ASSERT_EQ(pwrite(descriptor, mark, 7, at), 7);
+        ASSERT_EQ(ftruncate(descriptor, Length), 0);
+        close(descriptor);
+    }
+    void TearDown() override
+    {
+        if (made)
+            unlink(path);
+    }
+
+    char path[32] = "/tmp/orvenne-large-XXXXXX";
+    bool made = false;
+};
+
+} // namespace
+
+TEST_F(LargeFile, PastFourGibibytesMatchesMd5sum)
 {
-    char path[] = "/tmp/orvenne-large-XXXXXX";
-    const int descriptor = mkstemp(path);
-    ASSERT_GE(descriptor, 0);
-    // Removed however the test ends.
-    const std::unique_ptr<char, void (*)(char*)> removed(path, [](char* name) { unlink(name); });
-    const off_t length = (off_t(1) << 32) + 123;
-    // A few marks on either side of the 4 GiB line and at the very end.
-    const char mark[] = "Orvenne";
-    for (off_t at : {off_t(1) << 32 >> 1, (off_t(1) << 32) - 3, off_t(1) << 32, length - 7})
-        ASSERT_EQ(pwrite(descriptor, mark, 7, at), 7);
-    ASSERT_EQ(ftruncate(descriptor, length), 0);
-    close(descriptor);
+    const off_t length = Length;
 
     const auto expected = oracle::Md5sum({path});
     ASSERT_EQ(expected.size(), 1u);
@@ -38,19 +58,8 @@ TEST(LargeFile, PastFourGibibytesMatchesMd5sum)
 
 // Every digest in the one read, with the others' thread trailing the
 // reader across the whole file, each counting past 4 GiB.
-TEST(LargeFile, EveryDigestInOneReadMatchesCoreutils)
+TEST_F(LargeFile, EveryDigestInOneReadMatchesCoreutils)
 {
-    char path[] = "/tmp/orvenne-large-XXXXXX";
-    const int descriptor = mkstemp(path);
-    ASSERT_GE(descriptor, 0);
-    const std::unique_ptr<char, void (*)(char*)> removed(path, [](char* name) { unlink(name); });
-    const off_t length = (off_t(1) << 32) + 123;
-    const char mark[] = "Orvenne";
-    for (off_t at : {off_t(1) << 20, (off_t(1) << 32) - 3, length - 7})
-        ASSERT_EQ(pwrite(descriptor, mark, 7, at), 7);
-    ASSERT_EQ(ftruncate(descriptor, length), 0);
-    close(descriptor);
-
     constexpr const char* Tools[AlgorithmCount] = {"md5sum", "sha1sum", "sha256sum", "sha512sum", "b2sum"};
     const TFileFingerprint result = FileFingerprint(path, {}, TReadWay::Read, (1u << AlgorithmCount) - 1);
     ASSERT_TRUE(result.Ok());
