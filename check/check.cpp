@@ -288,6 +288,12 @@ TMessage TCheck::VerdictNow() const
 
 TActions TCheck::FileChosen(std::u16string_view path)
 {
+    // Enter in an empty file field: as "Verifier" says, not "no such file".
+    if (path.empty()) {
+        TActions actions;
+        actions.Message = TMessage{TAnswer::NeedFile, u"Choisissez d'abord le fichier téléchargé", false};
+        return actions;
+    }
     return StartRead(path, false);
 }
 

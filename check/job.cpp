@@ -2,24 +2,64 @@
 #include "text.h"
 
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 
+struct TFingerprintJob::TState {
+    std::string Path;
+    std::function<void()> Finished;
+    std::optional<TFileStamp> Unless;
+    TAlgorithms Algorithms;
+    TFileReader ReadFile;
+    std::atomic<bool> Cancelled{false};
+    std::mutex FinishLock; // Cancel and the call of Finished
+    std::atomic<std::uint64_t> DoneBytes{0};
+    std::atomic<std::uint64_t> TotalBytes{0};
+    TReadOutcome Outcome;
+
+    void Run(TReadWay way);
+    void Read(TReadWay way, const TReadProgress& progress);
+};
+
 TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way,
-                                 std::optional<TFileStamp> unless, TAlgorithms algorithms)
-    : Path(std::move(path)), Finished(std::move(finished)), Unless(unless), Algorithms(algorithms),
-      Worker([this, way] { Run(way); })
+                                 std::optional<TFileStamp> unless, TAlgorithms algorithms, TFileReader read)
+    : State(std::make_shared<TState>())
 {
+    State->Path = std::move(path);
+    State->Finished = std::move(finished);
+    State->Unless = unless;
+    State->Algorithms = algorithms;
+    State->ReadFile = std::move(read);
+    // The thread keeps the state alive for as long as it runs: nobody waits
+    // for it, not the window's thread above all.
+    std::thread([state = State, way] { state->Run(way); }).detach();
 }
 
 TFingerprintJob::~TFingerprintJob()
 {
     Cancel();
-    Worker.join();
 }
 
 void TFingerprintJob::Cancel()
 {
-    Cancelled.store(true, std::memory_order_relaxed);
+    std::lock_guard lock(State->FinishLock);
+    State->Cancelled.store(true, std::memory_order_relaxed);
+}
+
+std::uint64_t TFingerprintJob::BytesRead() const
+{
+    return State->DoneBytes.load(std::memory_order_relaxed);
+}
+
+std::uint64_t TFingerprintJob::Total() const
+{
+    return State->TotalBytes.load(std::memory_order_relaxed);
+}
+
+const TReadOutcome& TFingerprintJob::Result() const
+{
+    return State->Outcome;
 }
 
 std::u16string TFingerprintJob::ProgressText() const
@@ -31,7 +71,7 @@ std::u16string TFingerprintJob::ProgressText() const
     return u"Lecture en cours : " + std::u16string(percent.begin(), percent.end()) + u" %";
 }
 
-void TFingerprintJob::Run(TReadWay way)
+void TFingerprintJob::TState::Run(TReadWay way)
 {
     const TReadProgress progress = [this](std::uint64_t done, std::uint64_t total) {
         DoneBytes.store(done, std::memory_order_relaxed);
@@ -49,6 +89,9 @@ void TFingerprintJob::Run(TReadWay way)
         Outcome = {};
         Outcome.Fingerprint.Failure = TFileFailure::ReadFault;
     }
+    // Under the lock: once Cancel has returned, the window this reaches
+    // may be gone.
+    std::lock_guard lock(FinishLock);
     if (!Cancelled.load(std::memory_order_relaxed) && Finished)
         Finished();
 }
@@ -56,12 +99,12 @@ void TFingerprintJob::Run(TReadWay way)
 // The fingerprint is of the bytes that the path names once the read is
 // over: a file rewritten during the read, or replaced by another (a rename
 // over it, a copy onto it), is read again.
-void TFingerprintJob::Read(TReadWay way, const TReadProgress& progress)
+void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
 {
     constexpr int Tries = 3;
     TFileFingerprint& read = Outcome.Fingerprint;
     for (int i = 0; i < Tries; ++i) {
-        read = FileFingerprint(Path, progress, way, Algorithms);
+        read = ReadFile(Path, progress, way, Algorithms);
         if (!read.Ok() || FileStampNow(Path) == read.Stamp) {
             Outcome.UnfinishedDownload =
                 read.Ok() && (read.Length == 0 || IsPartialDownload(Path) || PartialDownloadBeside(Path));
@@ -78,7 +121,7 @@ void TReader::Start(std::string path, std::function<void(unsigned serial)> finis
     const unsigned serial = ++Serial;
     Job = std::make_unique<TFingerprintJob>(
         std::move(path), [finished = std::move(finished), serial] { finished(serial); }, TReadWay::Read, unless,
-        algorithms);
+        algorithms, ReadFile);
 }
 
 std::optional<TReadOutcome> TReader::Take(unsigned serial)

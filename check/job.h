@@ -10,60 +10,63 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
+
+// How a file is read: FileFingerprint, or what a test puts in its place.
+using TFileReader = std::function<TFileFingerprint(const std::string& path, const TReadProgress& progress,
+                                                   TReadWay way, TAlgorithms algorithms)>;
 
 class TFingerprintJob {
 public:
     // Starts reading `path` at once on a thread of its own. `finished` runs
     // on that thread when the read has ended, unless it was cancelled; the
-    // window hands it over to its own thread. With `unless`, a file that
-    // still has that stamp is not read again.
+    // window hands it over to its own thread, and it must not block. With
+    // `unless`, a file that still has that stamp is not read again.
     TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way = TReadWay::Read,
-                    std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5));
-    // Stops the read and waits for the thread: none outlives its job.
+                    std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5),
+                    TFileReader read = FileFingerprint);
+    // Cancels, and returns at once: a read stuck in the kernel (a dead
+    // network share, a stalled FUSE file system) ends on its own, later,
+    // and its outcome goes with it.
     ~TFingerprintJob();
     TFingerprintJob(const TFingerprintJob&) = delete;
     TFingerprintJob& operator=(const TFingerprintJob&) = delete;
 
-    // Stops the read within one piece; `finished` will not run.
+    // Stops the read within one piece, if it is reading at all; from here
+    // on `finished` will not run. Waits for nothing but a `finished` that
+    // has already begun.
     void Cancel();
 
     // Bytes read so far, of `Total` (0 while unknown, or for a file that
     // gives no length).
-    std::uint64_t BytesRead() const { return DoneBytes.load(std::memory_order_relaxed); }
-    std::uint64_t Total() const { return TotalBytes.load(std::memory_order_relaxed); }
+    std::uint64_t BytesRead() const;
+    std::uint64_t Total() const;
 
     // What the result field shows meanwhile: « Lecture en cours : NN % ».
     std::u16string ProgressText() const;
 
     // Once `finished` has run.
-    const TReadOutcome& Result() const { return Outcome; }
+    const TReadOutcome& Result() const;
 
 private:
-    void Run(TReadWay way);
-    void Read(TReadWay way, const TReadProgress& progress);
-
-    const std::string Path;
-    const std::function<void()> Finished;
-    const std::optional<TFileStamp> Unless;
-    const TAlgorithms Algorithms;
-    std::atomic<bool> Cancelled{false};
-    std::atomic<std::uint64_t> DoneBytes{0};
-    std::atomic<std::uint64_t> TotalBytes{0};
-    TReadOutcome Outcome;
-    std::thread Worker; // last: it starts once everything above exists
+    struct TState; // shared with the reading thread, which may outlive the job
+    std::shared_ptr<TState> State;
 };
 
 // The read under way for a window, at most one. Each read has a serial, so
 // that the outcome of a read stopped since is told apart and dropped.
 class TReader {
 public:
+    explicit TReader(TFileReader read = FileFingerprint)
+        : ReadFile(std::move(read))
+    {
+    }
+
     // Stops any read under way and starts reading `path`; `finished` runs
     // on the reading thread with the new read's serial, for the window to
     // hand over to its own thread.
     void Start(std::string path, std::function<void(unsigned serial)> finished,
                std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5));
-    // Stops the read under way, if any; its outcome will be dropped.
+    // Stops the read under way, if any, at once; its outcome will be dropped.
     void Stop() { Job.reset(); }
     bool Reading() const { return Job != nullptr; }
     std::u16string ProgressText() const { return Job ? Job->ProgressText() : std::u16string(); }
@@ -73,6 +76,7 @@ public:
     std::optional<TReadOutcome> Take(unsigned serial);
 
 private:
+    TFileReader ReadFile;
     std::unique_ptr<TFingerprintJob> Job;
     unsigned Serial = 0;
 };

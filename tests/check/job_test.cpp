@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -125,5 +126,71 @@ TEST_F(JobTest, UnfinishedDownloads)
     for (const char* name : {"x.iso", "part", "x.parts", "x.part.iso"})
         EXPECT_FALSE(IsPartialDownload(name)) << name;
 }
+
+// A read stuck in the kernel (a dead share, a stalled FUSE file system)
+// never holds the caller: stopping returns while the read is still stuck,
+// its outcome is never told, and the thread ends once the read does.
+TEST_F(JobTest, StoppingNeverWaitsForAStuckRead)
+{
+    std::mutex stuck;
+    std::condition_variable moved;
+    bool entered = false, released = false, ended = false;
+    const TFileReader stuckRead = [&](const std::string&, const TReadProgress&, TReadWay, TAlgorithms) {
+        std::unique_lock lock(stuck);
+        entered = true;
+        moved.notify_all();
+        moved.wait(lock, [&] { return released; }); // deaf to any cancel, as the kernel is
+        ended = true;
+        moved.notify_all();
+        return TFileFingerprint{};
+    };
+    bool told = false;
+    {
+        TReader reader(stuckRead);
+        reader.Start("/anywhere/stuck.iso", [&](unsigned) { told = true; });
+        std::unique_lock lock(stuck);
+        ASSERT_TRUE(moved.wait_for(lock, 10s, [&] { return entered; }));
+        lock.unlock();
+        reader.Stop(); // a join here would never return: the read waits for us
+        EXPECT_FALSE(reader.Reading());
+        reader.Start("/anywhere/stuck.iso", [&](unsigned) { told = true; });
+    } // and the reader goes, its second read stuck too
+    std::unique_lock lock(stuck);
+    released = true;
+    moved.notify_all();
+    ASSERT_TRUE(moved.wait_for(lock, 10s, [&] { return ended; }));
+    lock.unlock();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(told) << "a stopped read told its outcome";
+}
+
+#ifdef __linux__
+int Threads()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// Fifty reads stopped one after the other: each stop returns at once, and
+// every reading thread ends on its own, none left behind.
+TEST_F(JobTest, ManyStopsLeaveNoThread)
+{
+    const std::string path = Sparse("big.iso", std::uint64_t(8) << 30);
+    const int before = Threads();
+    TReader reader;
+    for (int i = 0; i < 50; ++i) {
+        reader.Start(path, [](unsigned) {});
+        std::this_thread::sleep_for(2ms);
+        const auto start = std::chrono::steady_clock::now();
+        reader.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms) << "stop " << i;
+    }
+    for (int waited = 0; waited < 200 && Threads() > before; ++waited)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(Threads(), before);
+}
+#endif
 
 } // namespace

@@ -86,6 +86,10 @@ TEST_F(Rules, NothingChosenIsNeverAMatch)
     window.Type(u"");
     window.Verify();
     EXPECT_EQ(window.TakeAnswer(), TAnswer::NeedFile);
+    // Enter in the empty file field says the same.
+    window.Choose(u"");
+    EXPECT_FALSE(window.Reading());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::NeedFile);
 }
 
 TEST_F(Rules, VerifyWithNoReferenceAsksForIt)
