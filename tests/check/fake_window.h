@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 // md5("a") and md5("b"): files that hold "a" and "b".
@@ -33,10 +34,13 @@ public:
         Folder = std::filesystem::temp_directory_path() / ("orvenne-files-" + std::to_string(random()));
         std::filesystem::create_directories(Folder);
     }
+    // A stopped read's thread ends on its own, a moment later; until then
+    // Windows keeps its file from being removed.
     ~TestFiles()
     {
         std::error_code error;
-        std::filesystem::remove_all(Folder, error);
+        for (int tries = 0; tries < 100 && std::filesystem::remove_all(Folder, error) == std::uintmax_t(-1); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     TestFiles(const TestFiles&) = delete;
     TestFiles& operator=(const TestFiles&) = delete;

@@ -35,7 +35,15 @@ protected:
                                               std::to_string(GetTickCount64()));
         fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    // A stopped read's thread ends on its own, a moment later; until then
+    // Windows keeps its file from being removed.
+    void TearDown() override
+    {
+        std::error_code error;
+        for (int tries = 0; tries < 100 && fs::remove_all(folder, error) == std::uintmax_t(-1); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(fs::exists(folder));
+    }
 
     // `size` random bytes in a new file; its bytes come back in `bytes`.
     fs::path Write(const std::u8string& name, std::size_t size, std::string* bytes = nullptr)
