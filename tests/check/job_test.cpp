@@ -134,31 +134,37 @@ TEST_F(JobTest, StoppingNeverWaitsForAStuckRead)
 {
     std::mutex stuck;
     std::condition_variable moved;
-    bool entered = false, released = false, ended = false;
+    int entered = 0, ended = 0;
+    bool released = false;
     const TFileReader stuckRead = [&](const std::string&, const TReadProgress&, TReadWay, TAlgorithms) {
         std::unique_lock lock(stuck);
-        entered = true;
+        ++entered;
         moved.notify_all();
         moved.wait(lock, [&] { return released; }); // deaf to any cancel, as the kernel is
-        ended = true;
+        ++ended;
         moved.notify_all();
-        return TFileFingerprint{};
+        TFileFingerprint failed;
+        failed.Failure = TFileFailure::ReadFault; // read once, not again
+        return failed;
     };
     bool told = false;
     {
         TReader reader(stuckRead);
         reader.Start("/anywhere/stuck.iso", [&](unsigned) { told = true; });
         std::unique_lock lock(stuck);
-        ASSERT_TRUE(moved.wait_for(lock, 10s, [&] { return entered; }));
+        ASSERT_TRUE(moved.wait_for(lock, 10s, [&] { return entered == 1; }));
         lock.unlock();
         reader.Stop(); // a join here would never return: the read waits for us
         EXPECT_FALSE(reader.Reading());
         reader.Start("/anywhere/stuck.iso", [&](unsigned) { told = true; });
+        lock.lock();
+        ASSERT_TRUE(moved.wait_for(lock, 10s, [&] { return entered == 2; }));
     } // and the reader goes, its second read stuck too
     std::unique_lock lock(stuck);
     released = true;
     moved.notify_all();
-    ASSERT_TRUE(moved.wait_for(lock, 10s, [&] { return ended; }));
+    // Both threads out of the read before what they use here goes.
+    ASSERT_TRUE(moved.wait_for(lock, 10s, [&] { return ended == 2; }));
     lock.unlock();
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(told) << "a stopped read told its outcome";
