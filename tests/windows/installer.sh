@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# installer.sh INSTALLER_EXE: installs Orvenne silently under wine for the
-# current user, finds what it put in place, uninstalls, and finds nothing.
+# installer.sh INSTALLER_EXE: installs Orvenne silently under wine (whose
+# user is an administrator) as /S alone, which must mean for the current
+# user, finds what it put in place, uninstalls, and finds nothing.
 set -euo pipefail
 installer=$1
 drive=$(winepath -u 'C:\' 2>/dev/null)
 
-wine "$installer" /S /CurrentUser
+wine "$installer" /S
 program=$(find "$drive" -path '*Orvenne/Orvenne.exe' | head -1)
 [ -n "$program" ] || { echo "Orvenne.exe was not installed"; exit 1; }
 folder=$(dirname "$program")
@@ -17,6 +18,13 @@ wine reg query 'HKCU\Software\Classes\*\shell\Orvenne' /ve | grep -q 'rifier ave
     { echo "no « Vérifier avec Orvenne » on Explorer's menu"; exit 1; }
 wine reg query 'HKCU\Software\Classes\*\shell\Orvenne\command' /ve | grep -q 'Orvenne.exe" "%1"' ||
     { echo "the menu entry does not open Orvenne.exe with the file"; exit 1; }
+# The system's list of programs, for this user: where, and how large.
+uninstall='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvenne'
+wine reg query "$uninstall" /v InstallLocation | grep -q 'Orvenne' || { echo "no InstallLocation"; exit 1; }
+size=$(wine reg query "$uninstall" /v EstimatedSize | tr -d '\r' | awk '/EstimatedSize/ {print $3}')
+[ -n "$size" ] && [ $((size)) -ge 500 ] || { echo "EstimatedSize: '$size'"; exit 1; }
+! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvenne' >/dev/null 2>&1 ||
+    { echo "installed for all users, though /S alone asks for this user"; exit 1; }
 
 # The uninstaller copies itself away and returns at once: wait for it.
 wine "$folder/Désinstaller Orvenne.exe" /S /CurrentUser
