@@ -24,16 +24,19 @@ TFingerprint InMemory(const std::vector<std::uint8_t>& bytes)
     return Md5Sum(bytes.data(), bytes.size());
 }
 
-TFileFingerprint ThroughWorker(const std::string& path)
+TFileFingerprint ThroughWorker(const std::string& path, TAlgorithms algorithms = Bit(TAlgorithm::Md5))
 {
     std::mutex mutex;
     std::condition_variable told;
     bool finished = false;
-    TFingerprintJob job(path, [&] {
-        std::lock_guard lock(mutex);
-        finished = true;
-        told.notify_one();
-    });
+    TFingerprintJob job(
+        path,
+        [&] {
+            std::lock_guard lock(mutex);
+            finished = true;
+            told.notify_one();
+        },
+        TReadWay::Read, std::nullopt, algorithms);
     std::unique_lock lock(mutex);
     told.wait(lock, [&] { return finished; });
     return job.Result().Fingerprint;
@@ -56,18 +59,24 @@ int main()
 
     const TFingerprint expected = InMemory(bytes);
     ThroughWorker(path); // into the cache
-    std::vector<double> memory, read;
+    // Every read of the window computes SHA-256 beside MD5, on another
+    // thread over the same blocks.
+    const TAlgorithms both = Bit(TAlgorithm::Md5) | Bit(TAlgorithm::Sha256);
+    std::vector<double> memory, read, paired;
     bool same = true;
     for (int round = 0; round < 7; ++round) {
-        TFileFingerprint result;
+        TFileFingerprint result, pair;
         memory.push_back(Seconds([&] { InMemory(bytes); }));
         read.push_back(Seconds([&] { result = ThroughWorker(path); }));
-        same = same && result.Ok() && result.Fingerprint == expected;
+        paired.push_back(Seconds([&] { pair = ThroughWorker(path, both); }));
+        same = same && result.Ok() && result.Fingerprint == expected && pair.Fingerprint == expected &&
+               pair.Text(TAlgorithm::Sha256) == HexText(Sha256Sum(bytes.data(), bytes.size()).data(), 32);
     }
     std::filesystem::remove(file);
     const double mib = double(FileSize) / (1 << 20);
     std::printf("1 GiB, 7 interleaved rounds (MiB/s): engine in memory %.0f, Windows reader (worker) %.0f%s\n",
                 mib / Median(memory), mib / Median(read), same ? "" : "  FINGERPRINTS DIFFER");
     std::printf("ratio Windows reader/engine in memory: %.3f\n", Median(memory) / Median(read));
+    std::printf("ratio MD5+SHA-256 file path / MD5 file path: %.3f\n", Median(read) / Median(paired));
     return same ? 0 : 1;
 }
