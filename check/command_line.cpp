@@ -13,7 +13,8 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const st
             line = {TCommandLine::Help, std::nullopt,
                     usage +
                         "Vérifie qu'un fichier téléchargé est bien celui que son auteur a publié : affiche son "
-                        "empreinte MD5\net la compare à celle que l'auteur a donnée.\n\n"
+                        "empreinte\net la compare à celle que l'auteur a donnée (MD5, SHA-1, SHA-256, SHA-512 ou "
+                        "BLAKE2b).\n\n"
                         "  FICHIER      le fichier à vérifier, lu dès l'ouverture de la fenêtre\n"
                         "  --help       affiche cette aide\n"
                         "  --version    affiche la version\n",
@@ -28,6 +29,13 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const st
                     2};
         } else if (!line.File) {
             line.File = argument;
+        } else {
+            // One file is checked at a time: the second is not passed over
+            // as if it were not there.
+            return {TCommandLine::Misuse, std::nullopt,
+                    program + " : un seul fichier à la fois, « " + *line.File + " » puis « " + argument + " »\n" +
+                        usage,
+                    2};
         }
     }
     return line;

@@ -12,7 +12,7 @@ struct TCommandLine {
     int ExitStatus = 0;              // with every answer but Run
 };
 
-// `arguments` without the program's own name. More than one file: the
-// first is taken.
+// `arguments` without the program's own name. More than one file is a
+// misuse, said as such.
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const std::string& program,
                              const std::string& version);

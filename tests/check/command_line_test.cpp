@@ -19,7 +19,7 @@ TEST(CommandLine, Cases)
         {"none", {}, W::Run, std::nullopt, 0, ""},
         {"a file", {"/tmp/a.iso"}, W::Run, "/tmp/a.iso", 0, ""},
         {"a name that is not UTF-8", {"/tmp/\xff\xfe.bin"}, W::Run, "/tmp/\xff\xfe.bin", 0, ""},
-        {"two files: the first", {"a.iso", "b.iso"}, W::Run, "a.iso", 0, ""},
+        {"two files: one at a time", {"a.iso", "b.iso"}, W::Misuse, std::nullopt, 2, "un seul fichier à la fois"},
         {"a dash is a name", {"-"}, W::Run, "-", 0, ""},
         {"after --", {"--", "--help"}, W::Run, "--help", 0, ""},
         {"help", {"a.iso", "--help"}, W::Help, std::nullopt, 0, "Usage : orvenne [FICHIER]"},
