@@ -12,11 +12,6 @@ std::u16string Number(std::size_t n)
     return std::u16string(digits.begin(), digits.end());
 }
 
-bool IsHexDigit(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 std::u16string Quoted(std::u16string_view text)
 {
     // Non-breaking spaces: a guillemet never ends or starts a line alone.
@@ -49,28 +44,6 @@ TAlgorithm AlgorithmOf(TDigestKind kind)
     default:
         return TAlgorithm::Md5;
     }
-}
-
-std::size_t DigitsOf(TDigestKind kind)
-{
-    switch (kind) {
-    case TDigestKind::Md5:
-        return 32;
-    case TDigestKind::Sha1:
-        return 40;
-    case TDigestKind::Sha256:
-        return 64;
-    case TDigestKind::Sha512:
-    case TDigestKind::Blake2b:
-        return 128;
-    default:
-        return 0;
-    }
-}
-
-bool AllHexDigits(std::u16string_view text)
-{
-    return std::all_of(text.begin(), text.end(), IsHexDigit);
 }
 
 // The reference's line with the text compared, and its kind.

@@ -25,16 +25,6 @@ bool IsLineBreak(char16_t c)
     return c == u'\n' || c == u'\r' || c == 0x0b || c == 0x0c || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-bool IsHex(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-bool AllHex(std::u16string_view text)
-{
-    return std::all_of(text.begin(), text.end(), IsHex);
-}
-
 // The lengths of the hexadecimal fingerprints people publish: MD5, SHA-1,
 // SHA-256, SHA-512. Shorter runs are more likely a group or a word.
 bool IsDigestLength(std::size_t length)
@@ -46,7 +36,7 @@ bool IsDigestLength(std::size_t length)
 // not to be a word; a wrong length is reported later, not guessed away.
 bool IsHashToken(std::u16string_view text)
 {
-    return text.size() >= 16 && AllHex(text);
+    return text.size() >= 16 && AllHexDigits(text);
 }
 
 // One line with its invisible characters gone, every white space made a
@@ -159,7 +149,7 @@ bool IsGroupedFingerprint(std::u16string_view line)
     const std::vector<std::u16string_view> words = Words(line);
     std::size_t total = 0;
     for (const auto word : words) {
-        if (!AllHex(word))
+        if (!AllHexDigits(word))
             return false;
         total += word.size();
     }
@@ -382,7 +372,7 @@ std::vector<TEntry> ReadEntries(std::u16string_view text)
     // several lines that each hold a whole one are a list.
     if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return IsGroupedFingerprint(line); })) {
         const bool list = lines.size() > 1 && std::all_of(lines.begin(), lines.end(), [](const auto& line) {
-            return AllHex(line) && IsDigestLength(line.size());
+            return AllHexDigits(line) && IsDigestLength(line.size());
         });
         if (!list)
             return {};
@@ -397,20 +387,43 @@ std::vector<TEntry> ReadEntries(std::u16string_view text)
     return entries;
 }
 
+bool IsHexDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool AllHexDigits(std::u16string_view text)
+{
+    return std::all_of(text.begin(), text.end(), IsHexDigit);
+}
+
+std::size_t DigitsOf(TDigestKind kind)
+{
+    switch (kind) {
+    case TDigestKind::Md5:
+        return 32;
+    case TDigestKind::Sha1:
+        return 40;
+    case TDigestKind::Sha256:
+        return 64;
+    case TDigestKind::Sha512:
+    case TDigestKind::Blake2b:
+        return 128;
+    case TDigestKind::Untold:
+    case TDigestKind::Other:
+        break;
+    }
+    return 0;
+}
+
 TDigestKind KindOf(const TEntry& entry)
 {
     if (entry.Kind != TDigestKind::Untold)
         return entry.Kind;
-    switch (entry.Hash.size()) {
-    case 32:
-        return TDigestKind::Md5;
-    case 40:
-        return TDigestKind::Sha1;
-    case 64:
-        return TDigestKind::Sha256;
-    case 128:
-        return TDigestKind::Sha512;
-    }
+    // By its length; 128 digits that say nothing more count as SHA-512.
+    for (TDigestKind kind : {TDigestKind::Md5, TDigestKind::Sha1, TDigestKind::Sha256, TDigestKind::Sha512})
+        if (DigitsOf(kind) == entry.Hash.size())
+            return kind;
     return TDigestKind::Untold;
 }
 

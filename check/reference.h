@@ -29,6 +29,11 @@ struct TEntry {
 
 // The kind a fingerprint is of: its tag's, or else its length's.
 TDigestKind KindOf(const TEntry& entry);
+// How many hexadecimal digits a fingerprint of that kind has; 0 for none.
+std::size_t DigitsOf(TDigestKind kind);
+
+bool IsHexDigit(char16_t c);
+bool AllHexDigits(std::u16string_view text);
 // How the kind is written for people: "MD5", "SHA-256", ...; empty when unknown.
 std::u16string KindName(TDigestKind kind);
 
