@@ -7,6 +7,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -65,6 +69,31 @@ void TForm1::OpenFile(const QByteArray& path)
 void TForm1::OpenFile(const std::string& path)
 {
     OpenFile(QByteArray::fromStdString(path));
+}
+
+void TForm1::HandOver(const QByteArray& path)
+{
+    Driver.HandedOver(path.toStdString());
+}
+
+void TForm1::ChooseFileIn(const std::string& folder)
+{
+    // After the event that asks for it: the dialog's own loop must not run
+    // inside the driver's work.
+    const QString where = folder.empty() ? QDir::currentPath() : QFile::decodeName(QByteArray::fromStdString(folder));
+    QTimer::singleShot(0, this, [this, where] {
+        OpenDialog1->FileName.clear();
+        OpenDialog1->setDirectory(where);
+        Button1Click();
+    });
+}
+
+// Coming to the front: a fingerprint just copied may be what comes next.
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Driver.ClipboardOffered(QGuiApplication::clipboard()->text().toStdU16String());
+    QWidget::changeEvent(event);
 }
 
 void TForm1::Edit1Enter()

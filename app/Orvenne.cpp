@@ -164,7 +164,7 @@ int OrvenneMain(int argc, char** argv)
     TForm1 form;
     ShowCentred(form);
     if (line.File)
-        form.OpenFile(WholePath(*line.File));
+        form.HandOver(WholePath(*line.File));
     application.exec();
     return 0;
 }

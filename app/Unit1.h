@@ -68,6 +68,9 @@ public:
     // A file chosen in the dialog, given at start or dropped, by its name
     // as the file system spells it: checked as the dialog's choice is.
     void OpenFile(const QByteArray& path);
+    // A file given at start or through "Open with": checked, or read as the
+    // reference when it is a checksum list.
+    void HandOver(const QByteArray& path);
 
     // The user typed into the file field.
     void Edit1Edit();
@@ -85,6 +88,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
@@ -98,6 +102,7 @@ private:
     void SetKind(TDigestKind kind) override;
     void SetReference(std::u16string_view text) override;
     void OpenFile(const std::string& path) override;
+    void ChooseFileIn(const std::string& folder) override;
     void ShowMessage(const TMessage& message) override;
     void PostReadEnded(unsigned serial) override;
     void StartTick() override;

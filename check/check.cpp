@@ -60,8 +60,8 @@ std::ostream& operator<<(std::ostream& out, TAnswer answer)
 {
     static constexpr const char* Names[] = {"Match",    "Modified", "OtherKind",  "WrongLength", "NotHex",
                                             "NoLineForFile", "Disagree", "OtherFile", "TooLong", "Unreadable",
-                                            "NeedFile", "NeedReference", "Refused"};
-    static_assert(std::size(Names) == std::size_t(TAnswer::Refused) + 1);
+                                            "NeedFile", "NeedReference", "Refused", "StaleClipboard"};
+    static_assert(std::size(Names) == std::size_t(TAnswer::StaleClipboard) + 1);
     return out << Names[std::size_t(answer)];
 }
 
@@ -205,6 +205,16 @@ TAlgorithms TCheck::ToCompute() const
 TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
 {
     TActions actions;
+    // What was found beside another file says nothing of this one.
+    if (Taken && Taken->Origin == TTaken::Beside && Taken->For != path) {
+        Taken.reset();
+        Given.clear();
+        Reference = {};
+        actions.Reference = u"";
+    }
+    // Only a field the person left empty, or that Orvenne filled itself,
+    // takes what lies beside the file.
+    actions.LookBeside = Given.empty() || Taken;
     actions.StopRead = Phase == TPhase::Reading;
     actions.Read = std::u16string(path);
     actions.Result = u"";
@@ -256,7 +266,82 @@ void TCheck::PickLine(TActions& actions)
 
 TMessage TCheck::VerdictNow() const
 {
-    return Verdict(Reference, Texts, BaseName(Path), Unfinished);
+    TMessage message = Verdict(Reference, Texts, BaseName(Path), Unfinished);
+    if (!Taken)
+        return message;
+    if (Taken->Origin == TTaken::Clipboard) {
+        // A fingerprint copied for something else, long ago maybe: no
+        // alarm about this file on its word.
+        if (!Taken->Named && message.Answer == TAnswer::Modified)
+            return {TAnswer::StaleClipboard,
+                    u"L'empreinte du presse-papiers ne correspond pas à ce fichier" + PasteTheRightOne(TDigestKind::Untold),
+                    true};
+        message.Text += u"\nEmpreinte prise dans le presse-papiers.";
+        return message;
+    }
+    if (message.Answer == TAnswer::Disagree)
+        return {TAnswer::Disagree,
+                u"Les fichiers d'empreintes à côté de " + Quoted(BaseName(Path)) +
+                    u" lui donnent des empreintes différentes d'une même sorte : une seule peut être la bonne." +
+                    PasteTheRightOne(TDigestKind::Untold),
+                true};
+    message.Text += u"\nEmpreinte lue dans " + Quoted(Taken->Source) + u".";
+    return message;
+}
+
+void TCheck::Take(TActions& actions, const TReference& reference, std::u16string_view field)
+{
+    Given = field;
+    List.clear();
+    Written.reset();
+    NamedText.clear();
+    Reference = reference;
+    Taken->Field = field;
+    actions.Reference = std::u16string(field);
+    Present(actions);
+}
+
+bool TCheck::ListNamesChosenFile() const
+{
+    return !Path.empty() && !List.empty() && Reference.Status == TPick::Picked && !Reference.Line.Name.empty();
+}
+
+TActions TCheck::ClipboardOffered(std::u16string_view text)
+{
+    TActions actions;
+    if (!Given.empty() || Taken || text.empty() || text.size() > LargestReference || text == Declined)
+        return actions;
+    TReference reference;
+    bool named = false;
+    if (const std::vector<TEntry> entries = ReadEntries(text); !entries.empty()) {
+        // Lines, then, of which one must name the chosen file.
+        if (Path.empty())
+            return actions;
+        std::vector<TEntry> naming;
+        for (const TEntry& entry : entries)
+            if (NameMatch(entry.Name, BaseName(Path)) != TNameMatch::No)
+                naming.push_back(entry);
+        const TPick pick = PickEntry(naming, BaseName(Path));
+        if (pick.Status != TPick::Picked)
+            return actions;
+        reference = {pick.Entry.Hash, pick.Entry, TPick::Picked, false};
+        named = true;
+    } else {
+        reference.Text = RemoveBlanks(text);
+        if (Needed(reference) == 0)
+            return actions; // not a whole fingerprint: the clipboard holds something else
+    }
+    Taken = TTaken{TTaken::Clipboard, {}, {}, named, {}, std::u16string(text)};
+    Take(actions, reference, reference.Text);
+    if (Phase == TPhase::Read) {
+        if ((Needed(Reference) & ~Computed) != 0) {
+            TActions read = StartRead(Path, true);
+            read.Reference = actions.Reference;
+            return read;
+        }
+        actions.Message = VerdictNow();
+    }
+    return actions;
 }
 
 TActions TCheck::FileChosen(std::u16string_view path)
@@ -321,6 +406,13 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     // The line Orvenne put in the field for the list: the list stays.
     if (Written && text == *Written)
         return actions;
+    if (Taken) {
+        if (text == Taken->Field)
+            return actions;
+        if (Taken->Origin == TTaken::Clipboard)
+            Declined = Taken->Offered;
+        Taken.reset();
+    }
     Written.reset();
     Given = text;
     List.clear();
@@ -386,11 +478,21 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     }
     Stamp = fingerprint.Stamp;
     Unfinished = read.UnfinishedDownload;
-    const bool verdict = verdictWanted || !Given.empty();
+    // Found beside the file: it takes an empty field, or one Orvenne filled.
+    if (read.Found && (Given.empty() || Taken)) {
+        const TFound& found = *read.Found;
+        Taken = TTaken{TTaken::Beside, found.Source, Path, false, {}, {}};
+        Take(actions, {found.Line.Hash, found.Line, found.Status, false}, found.Line.Hash);
+    }
+    const bool verdict = verdictWanted || !Given.empty() || Taken;
     // A reference of another kind given during the read: its fingerprint
     // too, from a second read.
-    if (verdict && (Needed(Reference) & ~Computed) != 0)
-        return StartRead(Path, true);
+    if (verdict && (Needed(Reference) & ~Computed) != 0) {
+        TActions again = StartRead(Path, true);
+        if (!again.Reference)
+            again.Reference = actions.Reference;
+        return again;
+    }
     Speaking = ShownKind(Reference, Texts);
     actions.Kind = Speaking;
     actions.Result = Texts[std::size_t(AlgorithmOf(Speaking))];

@@ -28,6 +28,7 @@ enum class TAnswer {
     NeedFile,      // nothing to fingerprint yet
     NeedReference, // nothing to compare with yet
     Refused,       // a drop of several files, of a remote address, of no list
+    StaleClipboard, // a bare fingerprint taken from the clipboard, not this file's
 };
 
 // For test failures and traces: the answer's name.
@@ -46,6 +47,7 @@ struct TActions {
     std::optional<std::u16string> Read; // start reading this path (after stopping any read)
     std::optional<TFileStamp> Unless;   // with Read: not if the file still has this stamp
     TAlgorithms Algorithms = Bit(TAlgorithm::Md5); // with Read: what to compute
+    bool LookBeside = false; // with Read: look for the file's fingerprint beside it, too
     // The kind of fingerprint the window now speaks of, when it changed: its
     // captions and hints name it, and the result field shows it.
     std::optional<TDigestKind> Kind;
@@ -54,11 +56,30 @@ struct TActions {
     std::optional<TMessage> Message;
 };
 
+// A fingerprint for a file found in the checksum files beside it.
+struct TFound {
+    TPick::TStatus Status = TPick::Picked; // Disagree: files that give it differently
+    TEntry Line;                           // with Picked: the fingerprint, its kind
+    std::u16string Source;                 // the checksum file's name
+};
+
+// A list of fingerprints handed over whole, as read.
+struct THandedList {
+    std::string Path;                 // as handed over
+    bool List = false;                // text small enough to be a list; else the file is a download
+    std::u16string Text;              // with List
+    TDigestKind Kind = TDigestKind::Untold; // what its name tells
+    std::optional<TMessage> Refusal;  // why it could not be read
+    std::vector<std::string> Present; // the files it names that lie beside it, by path
+};
+
 // How a read ended, as the reader hands it over.
 struct TReadOutcome {
     TFileFingerprint Fingerprint;
     bool UnfinishedDownload = false; // empty, partial, or a partial one beside it
     bool Unchanged = false;          // the file still had the stamp given: not read again
+    std::optional<TFound> Found;     // what was found beside the file, when looked for
+    std::optional<THandedList> List; // for a list handed over: no file was read
 };
 
 // The most text the reference takes: a list of fingerprints longer than
@@ -112,12 +133,20 @@ public:
     // A list file is about to fill the reference field: the kind its name
     // tells holds for its lines that tell none.
     void ListNamed(std::u16string_view text, TDigestKind kind);
+    // The clipboard's text, when the window opens or comes to the front:
+    // a fingerprint, or a line or list naming the chosen file, fills an
+    // empty reference field.
+    TActions ClipboardOffered(std::u16string_view text);
+    // A list handed over stands for the file chosen: it names it.
+    bool ListNamesChosenFile() const;
     // The read started last has ended.
     TActions ReadFinished(const TReadOutcome& read);
     // Escape: stops the read under way, with no verdict.
     TActions Cancel();
 
     bool Reading() const { return Phase == TPhase::Reading; }
+    // The file chosen last, as its field gave it; empty when none.
+    const std::u16string& Chosen() const { return Path; }
 
 private:
     enum class TPhase { Idle, Reading, Read };
@@ -130,6 +159,8 @@ private:
     void Present(TActions& actions);
     // What a read now computes: MD5 and SHA-256, and what the reference needs.
     TAlgorithms ToCompute() const;
+    // A fingerprint Orvenne took itself fills the field.
+    void Take(TActions& actions, const TReference& reference, std::u16string_view field);
 
     TPhase Phase = TPhase::Idle;
     std::u16string Path;          // the file read, or being read
@@ -150,4 +181,19 @@ private:
     // A list file's text and the kind its name tells.
     std::u16string NamedText;
     TDigestKind NamedKind = TDigestKind::Untold;
+
+    // A reference Orvenne took itself, not the person: it may give way to
+    // another, and its verdict says where it came from.
+    struct TTaken {
+        enum TOrigin { Beside, Clipboard } Origin;
+        std::u16string Source; // Beside: the checksum file's name
+        std::u16string For;    // Beside: the file it was found for
+        bool Named = false;    // Clipboard: a line naming the file, not a bare fingerprint
+        std::u16string Field;  // what it wrote into the field
+        std::u16string Offered; // Clipboard: the clipboard's text
+    };
+    std::optional<TTaken> Taken;
+    // The clipboard's text that the person took out of the field: not
+    // taken again.
+    std::u16string Declined;
 };

@@ -1,11 +1,15 @@
 #include "driver.h"
 
+#include "beside.h"
+#include "text.h"
+
 void TDriver::Apply(const TActions& actions)
 {
     if (actions.StopRead)
         StopRead();
     if (actions.Read)
-        StartRead(*actions.Read, actions.Unless, actions.Algorithms);
+        StartRead(*actions.Read, actions.Unless, actions.Algorithms,
+                  actions.LookBeside ? TJobWork::FingerprintBeside : TJobWork::Fingerprint);
     if (actions.Kind)
         Window.SetKind(*actions.Kind);
     if (actions.Result)
@@ -17,12 +21,12 @@ void TDriver::Apply(const TActions& actions)
 }
 
 void TDriver::StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless,
-                        TAlgorithms algorithms)
+                        TAlgorithms algorithms, TJobWork work)
 {
     StopRead();
     TWindow& window = Window;
     Reader.Start(Window.NativePath(path), [&window](unsigned serial) { window.PostReadEnded(serial); }, unless,
-                 algorithms);
+                 algorithms, work);
     Window.SetBusy(true);
     Window.StartTick();
 }
@@ -38,6 +42,11 @@ void TDriver::StopRead()
 
 void TDriver::ReadEnded(unsigned serial)
 {
+    if (const auto list = Lists.Take(serial)) {
+        if (list->List)
+            ListRead(*list->List);
+        return;
+    }
     const auto read = Reader.Take(serial);
     if (!read)
         return; // a read stopped since
@@ -52,21 +61,48 @@ void TDriver::Tick()
         Window.SetResult(Reader.ProgressText());
 }
 
+void TDriver::Cancel()
+{
+    Lists.Stop();
+    Apply(Check.Cancel());
+}
+
 void TDriver::Dropped(const TDrop& drop)
 {
-    if (drop.Refusal) {
+    if (drop.Refusal)
         Window.ShowMessage(*drop.Refusal);
+    else
+        HandedOver(drop.Path);
+}
+
+void TDriver::HandedOver(const std::string& path)
+{
+    if (!ListKindOfName(path)) {
+        Window.OpenFile(path);
         return;
     }
-    if (!drop.ChecksumFile) {
-        Window.OpenFile(drop.Path);
-        return;
-    }
-    const TListFile list = ReadListFile(drop.Path);
+    TWindow& window = Window;
+    Lists.Start(path, [&window](unsigned serial) { window.PostReadEnded(serial); }, std::nullopt, 0,
+                TJobWork::HandedList);
+}
+
+void TDriver::ListRead(const THandedList& list)
+{
     if (list.Refusal) {
         Window.ShowMessage(*list.Refusal);
         return;
     }
-    Check.ListNamed(list.Text, ListKindOfName(drop.Path).value_or(TDigestKind::Untold));
+    // Too large or not text: a download that is named like a list.
+    if (!list.List) {
+        Window.OpenFile(list.Path);
+        return;
+    }
+    Check.ListNamed(list.Text, list.Kind);
     Window.SetReference(list.Text);
+    if (Check.ListNamesChosenFile())
+        Apply(Check.VerifyPressed(Check.Chosen()));
+    else if (list.Present.size() == 1)
+        Window.OpenFile(list.Present[0]);
+    else if (list.Present.size() > 1)
+        Window.ChooseFileIn(BytesOf(NativePath(list.Path).parent_path()));
 }

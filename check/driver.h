@@ -24,6 +24,8 @@ public:
     virtual void SetReference(std::u16string_view text) = 0;
     // Sets the file field to a file handed over whole (dropped) and checks it.
     virtual void OpenFile(const std::string& path) = 0;
+    // Opens the dialog in that folder, for the person to pick a file there.
+    virtual void ChooseFileIn(const std::string& folder) = 0;
     virtual void ShowMessage(const TMessage& message) = 0;
     // Called on the reading thread: the window has its own thread call
     // TDriver::ReadEnded(serial), and returns at once.
@@ -62,22 +64,30 @@ public:
     // Every change of the reference field, the driver's own included.
     void ReferenceChanged(std::u16string_view text) { Apply(Check.ReferenceChanged(text)); }
     // Escape.
-    void Cancel() { Apply(Check.Cancel()); }
+    void Cancel();
     // Files handed over by a drop.
     void Dropped(const TDrop& drop);
+    // A file handed over whole, on the command line, through "Open with" or
+    // dropped: checked, or, named as a checksum list, read as the reference.
+    void HandedOver(const std::string& path);
+    // The clipboard's text, when the window opens or comes to the front.
+    void ClipboardOffered(std::u16string_view text) { Apply(Check.ClipboardOffered(text)); }
 
     // On the window's thread, for the read of that serial.
     void ReadEnded(unsigned serial);
     void Tick();
 
-    bool Reading() const { return Check.Reading(); }
+    bool Reading() const { return Check.Reading() || Lists.Reading(); }
 
 private:
     void Apply(const TActions& actions);
-    void StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless, TAlgorithms algorithms);
+    void StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless, TAlgorithms algorithms,
+                   TJobWork work);
     void StopRead();
+    void ListRead(const THandedList& list);
 
     TWindow& Window;
     TCheck Check;
     TReader Reader;
+    TReader Lists{FileFingerprint, 1u << 31}; // lists handed over, read beside the file's read
 };

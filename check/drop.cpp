@@ -62,11 +62,6 @@ std::optional<TMessage> CountRefusal(std::size_t count)
     return Refuse(count == 0 ? u"Ce qui a été déposé n'est pas un fichier." : u"Déposez un seul fichier à la fois.");
 }
 
-std::u16string BaseNameOf(const std::string& path)
-{
-    return NativePath(path).filename().u16string();
-}
-
 bool IsChecksumFile(std::string_view path)
 {
     return ListKindOfName(path).has_value();
@@ -150,33 +145,4 @@ TDrop ReadDrop(std::string_view uriList)
     drop.Path = Unescape(uri.substr(slash));
     drop.ChecksumFile = IsChecksumFile(drop.Path);
     return drop;
-}
-
-TListFile ReadListFile(const std::string& path)
-{
-    TListFile list;
-    const std::u16string name = u"«\u00a0" + BaseNameOf(path) + u"\u00a0»";
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(NativePath(path), error);
-    std::ifstream file(NativePath(path), std::ios::binary);
-    if (error || !file) {
-        list.Refusal = Refuse(u"Impossible de lire la liste d'empreintes " + name + u".");
-        return list;
-    }
-    // A list is small: a larger file is a download named like one.
-    if (size > LargestChecksumFile) {
-        list.Refusal = Refuse(name + u" est trop grand pour une liste d'empreintes : déposez le fichier "
-                                      u"téléchargé, ou une liste d'au plus 1 Mio.");
-        return list;
-    }
-    std::string bytes;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (bytes.size() > LargestChecksumFile || bytes.find('\0') != std::string::npos) {
-        list.Refusal = Refuse(name + u" n'est pas une liste d'empreintes : ce n'est pas du texte.");
-        return list;
-    }
-    list.Text = FromUtf8(bytes);
-    if (!list.Text.empty() && list.Text[0] == u'\ufeff')
-        list.Text.erase(0, 1);
-    return list;
 }

@@ -10,7 +10,7 @@
 
 struct TDrop {
     std::string Path;              // the local file, byte for byte as the file system names it
-    bool ChecksumFile = false;     // a list of fingerprints: read as a pasted reference, not checked
+    bool ChecksumFile = false;     // named as a list of fingerprints: handed over as one
     std::optional<TMessage> Refusal; // why nothing is done
 };
 
@@ -23,13 +23,6 @@ std::optional<TDigestKind> ListKindOfName(std::string_view path);
 // A checksum file small enough to be a list, not a download.
 inline constexpr std::uint64_t LargestChecksumFile = 1 << 20;
 
-// A checksum list read whole, as a reference: its text, or why it is none
-// (too large to be a list, not text, unreadable).
-struct TListFile {
-    std::u16string Text;
-    std::optional<TMessage> Refusal;
-};
-TListFile ReadListFile(const std::string& path);
 
 // Reads a text/uri-list: exactly one local file is taken; several files or
 // a remote address are refused with a French reason.

@@ -1,4 +1,6 @@
 #include "job.h"
+
+#include "beside.h"
 #include "text.h"
 
 #include <exception>
@@ -12,6 +14,7 @@ struct TFingerprintJob::TState {
     std::optional<TFileStamp> Unless;
     TAlgorithms Algorithms;
     TFileReader ReadFile;
+    TJobWork Work = TJobWork::Fingerprint;
     std::atomic<bool> Cancelled{false};
     std::mutex FinishLock; // Cancel and the call of Finished
     std::atomic<std::uint64_t> DoneBytes{0};
@@ -23,9 +26,11 @@ struct TFingerprintJob::TState {
 };
 
 TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way,
-                                 std::optional<TFileStamp> unless, TAlgorithms algorithms, TFileReader read)
+                                 std::optional<TFileStamp> unless, TAlgorithms algorithms, TFileReader read,
+                                 TJobWork work)
     : State(std::make_shared<TState>())
 {
+    State->Work = work;
     State->Path = std::move(path);
     State->Finished = std::move(finished);
     State->Unless = unless;
@@ -81,10 +86,20 @@ void TFingerprintJob::TState::Run(TReadWay way)
     // Nothing may leave a thread's function: a failure the reader did not
     // expect (memory, most likely) is a read that failed.
     try {
-        if (Unless && FileStampNow(Path) == Unless)
+        if (Work == TJobWork::HandedList) {
+            Outcome.List = ReadHandedList(Path);
+        } else if (Unless && FileStampNow(Path) == Unless) {
             Outcome.Unchanged = true;
-        else
+        } else {
+            // Looked for first: a fingerprint found of another kind is
+            // computed in the same read.
+            if (Work == TJobWork::FingerprintBeside) {
+                Outcome.Found = FindBeside(Path);
+                if (Outcome.Found)
+                    Algorithms |= Needed({Outcome.Found->Line.Hash, Outcome.Found->Line, Outcome.Found->Status, false});
+            }
             Read(way, progress);
+        }
     } catch (const std::exception&) {
         Outcome = {};
         Outcome.Fingerprint.Failure = TFileFailure::ReadFault;
@@ -115,13 +130,13 @@ void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
 }
 
 void TReader::Start(std::string path, std::function<void(unsigned serial)> finished,
-                    std::optional<TFileStamp> unless, TAlgorithms algorithms)
+                    std::optional<TFileStamp> unless, TAlgorithms algorithms, TJobWork work)
 {
     Job.reset();
     const unsigned serial = ++Serial;
     Job = std::make_unique<TFingerprintJob>(
         std::move(path), [finished = std::move(finished), serial] { finished(serial); }, TReadWay::Read, unless,
-        algorithms, ReadFile);
+        algorithms, ReadFile, work);
 }
 
 std::optional<TReadOutcome> TReader::Take(unsigned serial)

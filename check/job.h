@@ -15,6 +15,13 @@
 using TFileReader = std::function<TFileFingerprint(const std::string& path, const TReadProgress& progress,
                                                    TReadWay way, TAlgorithms algorithms)>;
 
+// What a job does besides reading the file.
+enum class TJobWork {
+    Fingerprint,       // the file's fingerprints
+    FingerprintBeside, // and the fingerprint for it in the checksum files beside it
+    HandedList,        // none: the file is a list handed over, read as such
+};
+
 class TFingerprintJob {
 public:
     // Starts reading `path` at once on a thread of its own. `finished` runs
@@ -23,7 +30,7 @@ public:
     // `unless`, a file that still has that stamp is not read again.
     TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way = TReadWay::Read,
                     std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5),
-                    TFileReader read = FileFingerprint);
+                    TFileReader read = FileFingerprint, TJobWork work = TJobWork::Fingerprint);
     // Cancels, and returns at once: a read stuck in the kernel (a dead
     // network share, a stalled FUSE file system) ends on its own, later,
     // and its outcome goes with it.
@@ -56,8 +63,11 @@ private:
 // that the outcome of a read stopped since is told apart and dropped.
 class TReader {
 public:
-    explicit TReader(TFileReader read = FileFingerprint)
+    // Serials start past `firstSerial`: two readers of one window tell
+    // their reads apart.
+    explicit TReader(TFileReader read = FileFingerprint, unsigned firstSerial = 0)
         : ReadFile(std::move(read))
+        , Serial(firstSerial)
     {
     }
 
@@ -65,7 +75,8 @@ public:
     // on the reading thread with the new read's serial, for the window to
     // hand over to its own thread.
     void Start(std::string path, std::function<void(unsigned serial)> finished,
-               std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5));
+               std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5),
+               TJobWork work = TJobWork::Fingerprint);
     // Stops the read under way, if any, at once; its outcome will be dropped.
     void Stop() { Job.reset(); }
     bool Reading() const { return Job != nullptr; }

@@ -84,3 +84,13 @@ std::string ToUtf8(std::u16string_view text)
     }
     return bytes;
 }
+
+std::string BytesOf(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    const std::u8string bytes = path.u8string();
+    return std::string(bytes.begin(), bytes.end());
+#else
+    return path.string();
+#endif
+}

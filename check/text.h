@@ -15,3 +15,6 @@ std::u16string FromUtf8(std::string_view bytes);
 
 // UTF-16 to UTF-8; a lone surrogate shows as U+FFFD.
 std::string ToUtf8(std::u16string_view text);
+
+// A path's bytes, as NativePath takes them back.
+std::string BytesOf(const std::filesystem::path& path);

@@ -1,10 +1,18 @@
 // What a drop hands over: one local file, byte for byte, or a reason.
+#include "beside.h"
 #include "drop.h"
 #include "fake_window.h"
+#include "md5.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string Md5Hex(const std::string& bytes)
+{
+    const TFingerprint fingerprint = Md5Sum(bytes.data(), bytes.size());
+    return HexText(fingerprint.data(), fingerprint.size());
+}
 
 TEST(Drop, ReadsOneLocalFile)
 {
@@ -54,9 +62,8 @@ TEST(Drop, PathsFromExplorer)
 }
 
 // A list dropped is the reference, whole; a file named like a list that is
-// too large or not text is refused with its reason, never checked as the
-// download nor put in the field as noise.
-TEST(Drop, ChecksumListsAreReadOrRefused)
+// too large or not text is a download, and checked as one.
+TEST(Drop, ChecksumListsAreReadOrChecked)
 {
     TestFiles files;
     const std::u16string download = files.Write(u"logiciel.iso", "a");
@@ -65,46 +72,46 @@ TEST(Drop, ChecksumListsAreReadOrRefused)
         list += B + "  fichier-" + std::to_string(i) + ".iso\r\n";
     list += A + "  logiciel.iso\r\n";
     files.Write(u"MD5SUMS", list);
-    files.Write(u"gros.md5", std::string(LargestChecksumFile + 1, 'a'));
-    files.Write(u"binaire.md5", std::string("\x7f" "ELF\0\0", 6) + A);
+    const std::string large(LargestChecksumFile + 1, 'a');
+    files.Write(u"gros.md5", large);
+    const std::string binary = std::string("\x7f" "ELF\0\0", 6) + A;
+    files.Write(u"binaire.md5", binary);
 
-    const TListFile read = ReadListFile(ToUtf8(files.Path(u"MD5SUMS")));
-    ASSERT_FALSE(read.Refusal);
+    const THandedList read = ReadHandedList(ToUtf8(files.Path(u"MD5SUMS")));
+    ASSERT_TRUE(read.List);
+    EXPECT_FALSE(read.Refusal);
     EXPECT_EQ(read.Text, FromUtf8(list.substr(3))) << "whole, without its BOM";
+    EXPECT_EQ(read.Kind, TDigestKind::Md5);
+    EXPECT_EQ(read.Present, std::vector<std::string>{ToUtf8(download)}) << "the only one of its files here";
 
     const struct {
         const char16_t* name;
-        const char16_t* says;
-    } refused[] = {
-        {u"gros.md5", u"trop grand pour une liste d'empreintes"},
-        {u"binaire.md5", u"n'est pas une liste d'empreintes"},
-        {u"absent.md5", u"Impossible de lire la liste d'empreintes"},
+        std::string bytes; // as checked; empty: it is read as none
+    } downloads[] = {
+        {u"gros.md5", large},
+        {u"binaire.md5", binary},
+        {u"absent.md5", {}},
     };
-    for (const auto& row : refused) {
+    for (const auto& row : downloads) {
         SCOPED_TRACE(ToUtf8(row.name));
-        const TListFile file = ReadListFile(ToUtf8(files.Path(row.name)));
-        ASSERT_TRUE(file.Refusal);
-        EXPECT_EQ(file.Refusal->Answer, TAnswer::Refused);
-        EXPECT_NE(file.Refusal->Text.find(row.says), std::u16string::npos);
-        EXPECT_NE(file.Refusal->Text.find(row.name), std::u16string::npos);
-    }
+        const THandedList file = ReadHandedList(ToUtf8(files.Path(row.name)));
+        EXPECT_FALSE(file.List);
+        EXPECT_FALSE(file.Refusal);
 
-    // Through the driver, as a window hands a drop over.
-    FakeWindow window;
-    window.Choose(download);
-    ASSERT_TRUE(window.Finish());
-    for (const auto& row : refused) {
+        // Through the driver, as a window hands a drop over: checked as
+        // the download it is.
+        FakeWindow window;
         window.driver.Dropped(ReadDroppedPaths({ToUtf8(files.Path(row.name))}));
-        EXPECT_EQ(window.TakeAnswer(), TAnswer::Refused);
-        EXPECT_EQ(window.file, download) << "the download stays chosen";
+        ASSERT_TRUE(window.Finish());
+        EXPECT_EQ(window.file, files.Path(row.name));
         EXPECT_EQ(window.reference, u"");
-        EXPECT_FALSE(window.Reading());
+        if (row.bytes.empty()) {
+            EXPECT_EQ(window.TakeAnswer(), TAnswer::Unreadable);
+        } else {
+            EXPECT_EQ(window.result, FromUtf8(Md5Hex(row.bytes)));
+            EXPECT_EQ(window.TakeAnswer(), std::nullopt);
+        }
     }
-    window.driver.Dropped(ReadDroppedPaths({ToUtf8(files.Path(u"MD5SUMS"))}));
-    EXPECT_EQ(window.reference, FromUtf8(A));
-    window.Verify();
-    ASSERT_TRUE(window.Finish());
-    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
 }
 
 // Text, UTF-8 or not, comes through: what is not UTF-8 shows as U+FFFD and

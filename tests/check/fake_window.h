@@ -25,6 +25,18 @@
 inline const std::string A = "0cc175b9c0f1b6a831c399e269772661";
 inline const std::string B = "92eb5ffee6ae2fec3ad71c777531578f";
 
+// The fingerprints of "a", the chosen file's bytes, and of "b".
+inline const std::u16string Md5A = u"0cc175b9c0f1b6a831c399e269772661";
+inline const std::u16string Sha1A = u"86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
+inline const std::u16string Sha256A = u"ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb";
+inline const std::u16string Sha256B = u"3e23e8160039594a33894f6564e1b1348bbd7a0088d42c4acb73eeaed59c009d";
+inline const std::u16string Sha512A = u"1f40fc92da241694750979ee6cf582f2d5d7d28e18335de05abc54d0560e0f53"
+                               u"02860c652bf08d560252aa5e74210546f369fbbbce8c12cfc7957b2652fe9a75";
+inline const std::u16string Sha512B = u"5267768822ee624d48fce15ec5ca79cbd602cb7f4c2157a516556991f22ef8c7"
+                               u"b5ef7b18d1ff41c59370efb0858651d44a936c11b7b144c48fe04df3c6a3e8da";
+inline const std::u16string Blake2bA = u"333fcb4ee1aa7c115355ec66ceac917c8bfd815bf7587d325aec1864edd24e34"
+                                u"d5abe2c6b1b5ee3face62fed78dbef802f2a85cb91d455a8f5249d330853cb3c";
+
 // A fresh folder of files for one test, removed with what it holds.
 class TestFiles {
 public:
@@ -67,6 +79,7 @@ class FakeWindow : public TWindow {
 public:
     std::u16string file, result, reference;
     std::vector<TMessage> messages;
+    std::optional<std::string> dialogFolder; // where the open dialog was opened
     bool busy = false;
     bool ticking = false;
     TDigestKind kind = TDigestKind::Md5; // what the captions name
@@ -87,6 +100,8 @@ public:
         driver.FileFieldEdited(path);
     }
     void Verify() { driver.VerifyPressed(file); }
+    // The window comes to the front with this in the clipboard.
+    void Activate(const std::u16string& clipboard) { driver.ClipboardOffered(clipboard); }
     void Escape() { driver.Cancel(); }
     bool Reading() const { return driver.Reading(); }
 
@@ -135,6 +150,7 @@ private:
         driver.ReferenceChanged(reference);
     }
     void OpenFile(const std::string& path) override { Choose(FromUtf8(path)); }
+    void ChooseFileIn(const std::string& folder) override { dialogFolder = folder; }
     void ShowMessage(const TMessage& message) override { messages.push_back(message); }
     void PostReadEnded(unsigned serial) override
     {

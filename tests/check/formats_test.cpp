@@ -9,18 +9,6 @@
 
 namespace {
 
-// The fingerprints of "a", the chosen file's bytes, and of "b".
-const std::u16string Md5A = u"0cc175b9c0f1b6a831c399e269772661";
-const std::u16string Sha1A = u"86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
-const std::u16string Sha256A = u"ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb";
-const std::u16string Sha256B = u"3e23e8160039594a33894f6564e1b1348bbd7a0088d42c4acb73eeaed59c009d";
-const std::u16string Sha512A = u"1f40fc92da241694750979ee6cf582f2d5d7d28e18335de05abc54d0560e0f53"
-                               u"02860c652bf08d560252aa5e74210546f369fbbbce8c12cfc7957b2652fe9a75";
-const std::u16string Sha512B = u"5267768822ee624d48fce15ec5ca79cbd602cb7f4c2157a516556991f22ef8c7"
-                               u"b5ef7b18d1ff41c59370efb0858651d44a936c11b7b144c48fe04df3c6a3e8da";
-const std::u16string Blake2bA = u"333fcb4ee1aa7c115355ec66ceac917c8bfd815bf7587d325aec1864edd24e34"
-                                u"d5abe2c6b1b5ee3face62fed78dbef802f2a85cb91d455a8f5249d330853cb3c";
-
 std::u16string Upper(std::u16string text)
 {
     for (char16_t& c : text)
@@ -105,29 +93,30 @@ std::vector<Format> AllFormats()
     };
 }
 
-class Formats : public testing::Test {
-protected:
-    TestFiles files;
-};
-
-TEST_F(Formats, PastedOrDroppedEachNamesItsFile)
+TEST(Formats, PastedOrDroppedEachNamesItsFile)
 {
     for (const Format& format : AllFormats()) {
         SCOPED_TRACE(format.name);
-        files.Write(format.file, ToUtf8(format.text));
         for (const char* bytes : {"a", "b"}) {
             for (bool dropped : {false, true}) {
                 SCOPED_TRACE(std::string(dropped ? "dropped" : "pasted") + ", the file holding " + bytes);
+                TestFiles files;
+                files.Write(format.file, ToUtf8(format.text));
                 FakeWindow window;
                 const std::u16string download = files.Write(format.download, bytes);
                 if (dropped) {
                     const TDrop drop = ReadDroppedPaths({ToUtf8(files.Path(format.file))});
                     ASSERT_TRUE(drop.ChecksumFile) << "a list by its name";
+                    // A list that names the one file beside it checks it.
                     window.driver.Dropped(drop);
+                    ASSERT_TRUE(window.Finish());
+                    if (window.file.empty())
+                        window.Choose(download);
+                    EXPECT_EQ(window.file, download);
                 } else {
                     window.Paste(format.text);
+                    window.Choose(download);
                 }
-                window.Choose(download);
                 ASSERT_TRUE(window.Finish());
                 EXPECT_EQ(window.TakeAnswer(), *bytes == 'a' ? TAnswer::Match : TAnswer::Modified);
             }
@@ -137,14 +126,15 @@ TEST_F(Formats, PastedOrDroppedEachNamesItsFile)
 
 // A list's name decides the kind where its lines say none: 128 digits in
 // SHA512SUMS are SHA-512, never BLAKE2b.
-TEST_F(Formats, TheListsNameTellsTheKind)
+TEST(Formats, TheListsNameTellsTheKind)
 {
+    TestFiles files;
     files.Write(u"SHA512SUMS", ToUtf8(Blake2bA + u"  a.iso\n"));
     const std::u16string a = files.Write(u"a.iso", "a");
     FakeWindow window;
     window.driver.Dropped(ReadDroppedPaths({ToUtf8(files.Path(u"SHA512SUMS"))}));
-    window.Choose(a);
     ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.file, a) << "the one file it names, chosen";
     EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified) << "BLAKE2b's digits under SHA-512's name";
     // Pasted, the same line may be either.
     FakeWindow pasted;

@@ -1,0 +1,154 @@
+#include "beside.h"
+
+#include "drop.h"
+#include "text.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+enum class TTextRead { Text, NotText, Unreadable };
+
+// At most a list's largest size and one byte more, which tells a list
+// from a larger file without reading the rest.
+TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return TTextRead::Unreadable;
+    std::string bytes(LargestChecksumFile + 1, '\0');
+    file.read(bytes.data(), std::streamsize(bytes.size()));
+    if (file.bad())
+        return TTextRead::Unreadable;
+    bytes.resize(std::size_t(file.gcount()));
+    if (bytes.size() > LargestChecksumFile || bytes.find('\0') != std::string::npos)
+        return TTextRead::NotText;
+    text = FromUtf8(bytes);
+    if (!text.empty() && text[0] == u'\ufeff')
+        text.erase(0, 1);
+    return TTextRead::Text;
+}
+
+std::u16string Quoted(const std::u16string& text)
+{
+    return u"«\u00a0" + text + u"\u00a0»";
+}
+
+struct TCandidate {
+    std::filesystem::path Path;
+    std::string Name;
+    bool Own = false; // named after the file: "x.iso.sha256" for "x.iso"
+};
+
+// The regular files beside `file` named as checksum files are, its own first.
+std::vector<TCandidate> Candidates(const std::filesystem::path& file, std::u16string_view chosen)
+{
+    std::vector<TCandidate> candidates;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, std::filesystem::directory_options::skip_permission_denied,
+                                              error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::string name = BytesOf(entry->path().filename());
+        if (!ListKindOfName(name))
+            continue;
+        // A link may lead anywhere: only what lies here is read.
+        std::error_code type;
+        if (entry->is_symlink(type) || !entry->is_regular_file(type))
+            continue;
+        const std::u16string wide = FromUtf8(name);
+        const auto dot = wide.rfind(u'.');
+        const bool own = dot != std::u16string::npos && NameMatch(wide.substr(0, dot), chosen) != TNameMatch::No;
+        candidates.push_back({entry->path(), std::move(name), own});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const TCandidate& a, const TCandidate& b) {
+        return a.Own != b.Own ? a.Own : a.Name < b.Name;
+    });
+    if (candidates.size() > MostCandidates)
+        candidates.resize(MostCandidates);
+    return candidates;
+}
+
+} // namespace
+
+std::optional<TFound> FindBeside(const std::string& path)
+{
+    const std::filesystem::path file = NativePath(path);
+    const std::u16string chosen = FromUtf8(BytesOf(file.filename()));
+    if (chosen.empty())
+        return std::nullopt;
+
+    // Every line, of every candidate, that stands for this file.
+    std::vector<TEntry> lines;
+    std::vector<std::u16string> sources;
+    for (const TCandidate& candidate : Candidates(file, chosen)) {
+        std::u16string text;
+        if (ReadSmallText(candidate.Path, text) != TTextRead::Text)
+            continue;
+        std::vector<TEntry> entries = ReadEntries(text);
+        // "x.iso.sha256" often holds the fingerprint alone.
+        if (entries.empty() && candidate.Own)
+            entries.push_back({RemoveBlanks(text), {}, TDigestKind::Untold, {}});
+        const TDigestKind named = ListKindOfName(candidate.Name).value_or(TDigestKind::Untold);
+        for (TEntry& entry : entries) {
+            if (entry.Name.empty() && candidate.Own)
+                entry.Name = chosen;
+            if (NameMatch(entry.Name, chosen) == TNameMatch::No)
+                continue;
+            if (entry.Kind == TDigestKind::Untold && DigitsOf(named) == entry.Hash.size())
+                entry.Kind = named;
+            // Only a whole fingerprint of a kind Orvenne computes.
+            if (!AllHexDigits(entry.Hash) || DigitsOf(KindOf(entry)) != entry.Hash.size())
+                continue;
+            lines.push_back(entry);
+            sources.push_back(FromUtf8(candidate.Name));
+        }
+    }
+    const TPick pick = PickEntry(lines, chosen);
+    if (lines.empty() || pick.Status == TPick::NoLine)
+        return std::nullopt;
+    TFound found{pick.Status, pick.Entry, {}};
+    if (pick.Status == TPick::Picked)
+        found.Source = sources[std::size_t(std::find(lines.begin(), lines.end(), pick.Entry) - lines.begin())];
+    return found;
+}
+
+THandedList ReadHandedList(const std::string& path)
+{
+    THandedList list;
+    list.Path = path;
+    const std::filesystem::path native = NativePath(path);
+    // What is no regular file is no list: the read says what it is.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(native, error))
+        return list;
+    switch (ReadSmallText(native, list.Text)) {
+    case TTextRead::NotText:
+        list.Text.clear();
+        return list; // a download named like a list
+    case TTextRead::Unreadable:
+        list.Refusal = TMessage{TAnswer::Refused,
+                                u"Impossible de lire la liste d'empreintes " +
+                                    Quoted(FromUtf8(BytesOf(native.filename()))) + u".",
+                                true};
+        return list;
+    case TTextRead::Text:
+        break;
+    }
+    list.List = true;
+    list.Kind = ListKindOfName(path).value_or(TDigestKind::Untold);
+    // The files it names, looked for beside it only, whatever folder a
+    // line gives.
+    for (const TEntry& entry : ReadEntries(list.Text)) {
+        const std::u16string_view name = BaseName(entry.Name);
+        if (name.empty() || name == u"." || name == u"..")
+            continue;
+        const std::filesystem::path named = native.parent_path() / NativePath(ToUtf8(name));
+        std::string bytes = BytesOf(named);
+        if (std::find(list.Present.begin(), list.Present.end(), bytes) == list.Present.end() &&
+            std::filesystem::is_regular_file(named, error))
+            list.Present.push_back(std::move(bytes));
+    }
+    return list;
+}

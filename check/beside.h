@@ -1,0 +1,25 @@
+// The author's fingerprint found without being pasted: in a checksum file
+// that lies beside the download, or in a list handed over in its place.
+// Both read only small text files, and run on a reading thread: a folder
+// on a network share may take its time to answer.
+#pragma once
+
+#include "check.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The fingerprint that the checksum files beside `path` give for it, the
+// strongest kind first; none when none names it. Only regular files named
+// as checksum files are read, at most their first MiB each and at most
+// MostCandidates of them; a symbolic link, a binary or larger file, or a
+// line for another file counts for nothing. `path`: bytes as the file
+// system names it (UTF-8 on Windows).
+inline constexpr std::size_t MostCandidates = 32;
+std::optional<TFound> FindBeside(const std::string& path);
+
+// A list of fingerprints handed over in place of a download (on the
+// command line, through "Open with", or dropped): its text, and the files
+// it names that lie beside it.
+THandedList ReadHandedList(const std::string& path);
