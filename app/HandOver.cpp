@@ -88,12 +88,26 @@ void TForm1::ChooseFileIn(const std::string& folder)
     });
 }
 
-// Coming to the front: a fingerprint just copied may be what comes next.
+// Opening, or coming to the front: a fingerprint just copied may be what
+// comes next.
+void TForm1::OfferClipboard()
+{
+    Driver.ClipboardOffered(QGuiApplication::clipboard()->text().toStdU16String());
+}
+
 void TForm1::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Driver.ClipboardOffered(QGuiApplication::clipboard()->text().toStdU16String());
+        OfferClipboard();
     QWidget::changeEvent(event);
+}
+
+// Once what was handed over at start is chosen: a line in the clipboard
+// may name it.
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &TForm1::OfferClipboard);
 }
 
 void TForm1::Edit1Enter()

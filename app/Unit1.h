@@ -89,6 +89,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
@@ -96,6 +97,7 @@ private:
     // Drops, keys and names for screen readers: how a file is handed over.
     void MakeHandOver();
     bool TakeDrop(QDropEvent* event);
+    void OfferClipboard();
 
     // What the driver asks of the window.
     void SetResult(std::u16string_view text) override;

@@ -274,7 +274,8 @@ TMessage TCheck::VerdictNow() const
         // alarm about this file on its word.
         if (!Taken->Named && message.Answer == TAnswer::Modified)
             return {TAnswer::StaleClipboard,
-                    u"L'empreinte du presse-papiers ne correspond pas à ce fichier" + PasteTheRightOne(TDigestKind::Untold),
+                    u"L'empreinte du presse-papiers ne correspond pas à ce fichier" +
+                        PasteTheRightOne(KindOf(LineOf(Reference))),
                     true};
         message.Text += u"\nEmpreinte prise dans le presse-papiers.";
         return message;

@@ -5,8 +5,10 @@
 #include "drop.h"
 #include "win32_text.h"
 
+#include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,6 +45,53 @@ void TForm1::OpenFile(const std::wstring& path)
 {
     SetText(Control("Edit1"), Utf16(path));
     Edit1Enter();
+}
+
+void TForm1::HandOver(const std::wstring& path)
+{
+    Driver.HandedOver(Utf8(path));
+}
+
+// Read, never kept nor changed.
+std::u16string TForm1::ClipboardText() const
+{
+    std::u16string text;
+    if (!OpenClipboard(Handle))
+        return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = Utf16(chars);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void TForm1::PasteWhole(HWND field)
+{
+    if (GetWindowLongPtrW(field, GWL_STYLE) & ES_READONLY)
+        return;
+    const std::wstring pasted = Wide(ClipboardText());
+    DWORD from = 0, to = 0;
+    SendMessageW(field, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+    std::wstring text = Wide(Text(field));
+    from = std::min<DWORD>(from, DWORD(text.size()));
+    to = std::clamp<DWORD>(to, from, DWORD(text.size()));
+    text.replace(from, to - from, pasted);
+    SetWindowTextW(field, text.c_str());
+    const auto caret = WPARAM(from + pasted.size());
+    SendMessageW(field, EM_SETSEL, caret, LPARAM(caret));
+}
+
+LRESULT CALLBACK TForm1::FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR form)
+{
+    if (message == WM_PASTE) {
+        reinterpret_cast<TForm1*>(form)->PasteWhole(field);
+        return 0;
+    }
+    return DefSubclassProc(field, message, wParam, lParam);
 }
 
 void TForm1::Edit1Enter()

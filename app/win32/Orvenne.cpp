@@ -41,7 +41,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             const DWORD length = GetFullPathNameW(path.c_str(), DWORD(whole.size()), whole.data(), nullptr);
             if (length > 0 && length < whole.size())
                 path.assign(whole.data(), length);
-            form.OpenFile(path);
+            form.HandOver(path);
         }
         status = form.Run();
     }

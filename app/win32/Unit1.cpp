@@ -10,11 +10,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr UINT ReadEnded = WM_APP + 1; // wParam: the read's serial
+constexpr UINT ChooseIn = WM_APP + 2;  // the open dialog, in InitialFolder
+constexpr UINT OfferClipboard = WM_APP + 3;
 constexpr UINT_PTR ProgressTimer = 1;
 constexpr wchar_t ClassName[] = L"TForm1";
 
@@ -331,6 +334,19 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case ReadEnded:
         Driver.ReadEnded(unsigned(wParam));
         return 0;
+    case ChooseIn:
+        Button1Click();
+        return 0;
+    case WM_ACTIVATE:
+        // Opening, or coming to the front: a fingerprint just copied may be
+        // what comes next. Once what was handed over at start is chosen: a
+        // line in the clipboard may name it.
+        if (LOWORD(wParam) != WA_INACTIVE)
+            PostMessageW(Handle, OfferClipboard, 0, 0);
+        break;
+    case OfferClipboard:
+        Driver.ClipboardOffered(ClipboardText());
+        return 0;
     case WM_DESTROY:
         ClearAnnotations();
         PostQuitMessage(0);
@@ -401,10 +417,13 @@ void TForm1::Label5Click()
 void TForm1::Button1Click()
 {
     std::vector<wchar_t> name(32768, L'\0');
-    LastChosen.copy(name.data(), name.size() - 1);
+    const std::wstring folder = std::exchange(InitialFolder, {});
+    if (folder.empty())
+        LastChosen.copy(name.data(), name.size() - 1);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Handle;
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = DWORD(name.size());
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
@@ -461,39 +480,6 @@ void TForm1::SetText(HWND control, std::u16string_view text)
 // A single-line field keeps only the first line of a paste; the rules want
 // the whole of it (a checksum list, a download page's block), as typed in
 // place of the selection.
-void TForm1::PasteWhole(HWND field)
-{
-    if (GetWindowLongPtrW(field, GWL_STYLE) & ES_READONLY || !OpenClipboard(Handle))
-        return;
-    std::wstring pasted;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-            pasted = text;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    DWORD from = 0, to = 0;
-    SendMessageW(field, EM_GETSEL, WPARAM(&from), LPARAM(&to));
-    std::wstring text = Wide(Text(field));
-    from = std::min<DWORD>(from, DWORD(text.size()));
-    to = std::clamp<DWORD>(to, from, DWORD(text.size()));
-    text.replace(from, to - from, pasted);
-    SetWindowTextW(field, text.c_str());
-    const auto caret = WPARAM(from + pasted.size());
-    SendMessageW(field, EM_SETSEL, caret, LPARAM(caret));
-}
-
-LRESULT CALLBACK TForm1::FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                   DWORD_PTR form)
-{
-    if (message == WM_PASTE) {
-        reinterpret_cast<TForm1*>(form)->PasteWhole(field);
-        return 0;
-    }
-    return DefSubclassProc(field, message, wParam, lParam);
-}
-
 void TForm1::SetResult(std::u16string_view text)
 {
     SetText(Control("Edit2"), text);
@@ -522,6 +508,14 @@ void TForm1::SetKind(TDigestKind kind)
 void TForm1::SetReference(std::u16string_view text)
 {
     SetText(Control("Edit3"), text);
+}
+
+void TForm1::ChooseFileIn(const std::string& folder)
+{
+    // After the message that asks for it: the dialog's own loop must not
+    // run inside the driver's work.
+    InitialFolder = folder.empty() ? L"." : Wide(folder);
+    PostMessageW(Handle, ChooseIn, 0, 0);
 }
 
 void TForm1::OpenFile(const std::string& path)

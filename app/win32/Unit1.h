@@ -31,6 +31,9 @@ public:
     int Run();
     // A file given at start or dropped: checked as the dialog's choice is.
     void OpenFile(const std::wstring& path);
+    // A file given at start or through "Open with": checked, or read as the
+    // reference when it is a checksum list.
+    void HandOver(const std::wstring& path);
 
     HWND Handle = nullptr;
     // Every control of the table, by its name (Edit1, Button3, ...): a
@@ -57,6 +60,7 @@ private:
     // The fields take a paste whole, line breaks included.
     static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
     void PasteWhole(HWND field);
+    std::u16string ClipboardText() const;
 
     void CreateControls();
     int Scaled(int pixels) const { return MulDiv(pixels, Dpi, 96); }
@@ -77,6 +81,7 @@ private:
     void SetKind(TDigestKind kind) override;
     void SetReference(std::u16string_view text) override;
     void OpenFile(const std::string& path) override;
+    void ChooseFileIn(const std::string& folder) override;
     void ShowMessage(const TMessage& message) override;
     void PostReadEnded(unsigned serial) override;
     void StartTick() override;
@@ -92,6 +97,7 @@ private:
     std::array<HWND, FormControls.size()> Controls{};
     std::map<HWND, HBITMAP> Pictures;
     std::wstring LastChosen;     // the open dialog starts from it
+    std::wstring InitialFolder;  // unless asked to open in this folder
     bool Writing = false;        // the program sets a field: no user edit
     bool Busy = false;           // a read runs: the pointer says so
     TDigestKind Kind = TDigestKind::Md5; // the kind the captions name
