@@ -139,22 +139,66 @@ private slots:
         QVERIFY(!form->Reading());
     }
 
+    // A list dropped is the reference; the one file it names beside it is
+    // chosen and checked.
     void droppedChecksumFileIsTheReference()
     {
         const QString list = folder.filePath("SHA256SUMS.md5");
         QVERIFY(WriteFile(list, ("0cc175b9c0f1b6a831c399e269772661  autre.bin\n" + downloadMd5 +
                                  "  mon logiciel%.bin\n").toUtf8()));
-        Drop(form->Panel1, QUrl::fromLocalFile(list).toEncoded());
-        QVERIFY(!form->Reading());
-        QVERIFY(form->Edit1->text().isEmpty());
-
         ModalScript script;
         script.ReadBox();
-        Drop(form->Panel1, QUrl::fromLocalFile(download).toEncoded());
+        Drop(form->Panel1, QUrl::fromLocalFile(list).toEncoded());
         QVERIFY(WaitForTheRead());
         QVERIFY(script.Done());
+        QCOMPARE(form->Edit1->text(), download);
         QCOMPARE(form->Edit3->text(), downloadMd5);
         QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel"));
+        QVERIFY(QFile::remove(list));
+    }
+
+    // Coming back to the window with a fingerprint copied: it fills the
+    // empty reference field. One copied for something else is said to be
+    // so, never "modified".
+    void clipboardWhenTheWindowComesBack_data()
+    {
+        QTest::addColumn<bool>("its");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::newRow("its fingerprint") << true
+                                         << "Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers."
+                                         << QMessageBox::NoIcon;
+        QTest::newRow("another one") << false
+                                     << "L'empreinte du presse-papiers ne correspond pas à ce fichier\n"
+                                        "Collez l'empreinte SHA-256 donnée par l'auteur pour ce fichier."
+                                     << QMessageBox::Warning;
+    }
+
+    void clipboardWhenTheWindowComesBack()
+    {
+        QFETCH(bool, its);
+        QFETCH(QString, says);
+        QFETCH(QMessageBox::Icon, icon);
+        QTemporaryDir alone;
+        const QString path = alone.filePath("seul.iso");
+        QVERIFY(QFile::copy(download, path));
+        form->HandOver(QFile::encodeName(path));
+        QVERIFY(WaitForTheRead());
+        QVERIFY(form->Edit3->text().isEmpty());
+
+        const QString sha256 = QString::fromStdString(oracle::Sum("sha256sum", QFile::encodeName(path).toStdString()));
+        const QString copied = its ? sha256 : QString(sha256).replace(0, 1, sha256[0] == '0' ? "1" : "0");
+        QApplication::setActiveWindow(nullptr);
+        QTRY_VERIFY(!form->isActiveWindow());
+        QApplication::clipboard()->setText("  " + copied.toUpper() + "\n");
+        ModalScript script;
+        script.ReadBox();
+        QApplication::setActiveWindow(form.get()); // the box comes at once, and takes the front
+        QTRY_VERIFY(script.Done());
+        QCOMPARE(script.boxes.at(0).text, says);
+        QCOMPARE(script.boxes.at(0).icon, icon);
+        QCOMPARE(form->Edit3->text(), copied.toUpper());
+        QCOMPARE(QApplication::clipboard()->text(), "  " + copied.toUpper() + "\n"); // left as it was
     }
 
     void screenReaderNames_data()

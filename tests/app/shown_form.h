@@ -6,6 +6,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QObject>
 #include <QTest>
@@ -34,6 +35,9 @@ protected:
 private slots:
     void init()
     {
+        // The window takes a fingerprint it finds in the clipboard: each
+        // test starts from an empty one.
+        QApplication::clipboard()->clear();
         form = std::make_unique<TForm1>();
         // Tests type into the dialog's own widgets.
         form->OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
