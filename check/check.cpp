@@ -310,14 +310,21 @@ bool TCheck::ListNamesChosenFile() const
 TActions TCheck::ClipboardOffered(std::u16string_view text)
 {
     TActions actions;
-    if (!Given.empty() || Taken || text.empty() || text.size() > LargestReference || text == Declined)
+    if (text == Offered || text.empty() || text.size() > LargestReference)
         return actions;
     TReference reference;
     bool named = false;
-    if (const std::vector<TEntry> entries = ReadEntries(text); !entries.empty()) {
-        // Lines, then, of which one must name the chosen file.
-        if (Path.empty())
-            return actions;
+    const std::vector<TEntry> entries = ReadEntries(text);
+    // Lines, of which one must name the chosen file: looked at again once
+    // there is one.
+    if (!entries.empty() && Path.empty())
+        return actions;
+    // Seen, even when the field is taken: what the person pasted does not
+    // come back once they empty the field.
+    Offered = text;
+    if (!Given.empty() || Taken)
+        return actions;
+    if (!entries.empty()) {
         std::vector<TEntry> naming;
         for (const TEntry& entry : entries)
             if (NameMatch(entry.Name, BaseName(Path)) != TNameMatch::No)
@@ -332,7 +339,7 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
         if (Needed(reference) == 0)
             return actions; // not a whole fingerprint: the clipboard holds something else
     }
-    Taken = TTaken{TTaken::Clipboard, {}, {}, named, {}, std::u16string(text)};
+    Taken = TTaken{TTaken::Clipboard, {}, {}, named, {}};
     Take(actions, reference, reference.Text);
     if (Phase == TPhase::Read) {
         if ((Needed(Reference) & ~Computed) != 0) {
@@ -410,8 +417,6 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     if (Taken) {
         if (text == Taken->Field)
             return actions;
-        if (Taken->Origin == TTaken::Clipboard)
-            Declined = Taken->Offered;
         Taken.reset();
     }
     Written.reset();
@@ -482,7 +487,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     // Found beside the file: it takes an empty field, or one Orvenne filled.
     if (read.Found && (Given.empty() || Taken)) {
         const TFound& found = *read.Found;
-        Taken = TTaken{TTaken::Beside, found.Source, Path, false, {}, {}};
+        Taken = TTaken{TTaken::Beside, found.Source, Path, false, {}};
         Take(actions, {found.Line.Hash, found.Line, found.Status, false}, found.Line.Hash);
     }
     const bool verdict = verdictWanted || !Given.empty() || Taken;

@@ -134,8 +134,8 @@ public:
     // tells holds for its lines that tell none.
     void ListNamed(std::u16string_view text, TDigestKind kind);
     // The clipboard's text, when the window opens or comes to the front:
-    // a fingerprint, or a line or list naming the chosen file, fills an
-    // empty reference field.
+    // a fingerprint, or a line or list naming the chosen file, new since
+    // the last time, fills an empty reference field.
     TActions ClipboardOffered(std::u16string_view text);
     // A list handed over stands for the file chosen: it names it.
     bool ListNamesChosenFile() const;
@@ -190,10 +190,10 @@ private:
         std::u16string For;    // Beside: the file it was found for
         bool Named = false;    // Clipboard: a line naming the file, not a bare fingerprint
         std::u16string Field;  // what it wrote into the field
-        std::u16string Offered; // Clipboard: the clipboard's text
     };
     std::optional<TTaken> Taken;
-    // The clipboard's text that the person took out of the field: not
-    // taken again.
-    std::u16string Declined;
+    // The clipboard's text when last offered: a text is taken once at
+    // most, when first seen, so that what the person pasted or took out
+    // of the field never comes back on its own.
+    std::u16string Offered;
 };

@@ -246,6 +246,14 @@ TEST(Clipboard, GivesWay)
     pasted.Activate(Sha256B);
     EXPECT_EQ(pasted.reference, Md5A);
     EXPECT_EQ(pasted.TakeAnswer(), std::nullopt);
+    // The person empties the field; what the clipboard held then stays out.
+    pasted.Paste(u"");
+    pasted.Activate(Sha256B);
+    EXPECT_EQ(pasted.reference, u"");
+    EXPECT_EQ(pasted.TakeAnswer(), std::nullopt);
+    // Something new copied since is taken.
+    pasted.Activate(Sha256A);
+    EXPECT_EQ(pasted.TakeAnswer(), TAnswer::Match);
 
     FakeWindow declined;
     declined.Choose(x);
