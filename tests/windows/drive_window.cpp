@@ -254,6 +254,70 @@ bool LinkReadable()
 
 } // namespace
 
+// Orvenne.exe FILE, until its window shows.
+PROCESS_INFORMATION Start(const std::wstring& orvenne, const std::wstring& file)
+{
+    std::wstring command = L"\"" + orvenne + L"\" \"" + file + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        Fail(L"Orvenne.exe did not start");
+    Program = process.hProcess;
+    Window = nullptr;
+    Expect(WaitFor([] { return (Window = FindWindowW(L"TForm1", L"Orvenne")) != nullptr; }), L"the window shows");
+    return process;
+}
+
+void Close(const PROCESS_INFORMATION& process)
+{
+    PostMessageW(Window, WM_CLOSE, 0, 0);
+    Expect(WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0, L"closed");
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    Program = nullptr;
+}
+
+// The author's fingerprint found with nothing pasted: in the list beside the
+// download, in the list given in its place, in the clipboard.
+void FoundOnItsOwn(const std::wstring& orvenne, const std::wstring& file, const std::wstring& sha256)
+{
+    const std::wstring folder = file.substr(0, file.find_last_of(L'/') + 1) + L"à côté/";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring iso = folder + L"debian-12.iso";
+    CopyFileW(file.c_str(), iso.c_str(), FALSE);
+    std::wstring other = sha256;
+    other[0] = other[0] == L'0' ? L'1' : L'0';
+    Write(folder + L"SHA256SUMS", Utf8(other + L"  autre.iso\n" + sha256 + L"  debian-12.iso\n"));
+    const std::wstring found = L"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».";
+
+    PROCESS_INFORMATION process = Start(orvenne, iso);
+    Expect(ReadBox() == found, L"Orvenne.exe debian-12.iso beside SHA256SUMS: a match, from SHA256SUMS");
+    Expect(Text(Control("Edit3")) == sha256, L"the fingerprint found shows in the reference field");
+    Close(process);
+
+    process = Start(orvenne, folder + L"SHA256SUMS");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Orvenne.exe SHA256SUMS: the one file it names, checked");
+    Expect(Text(Control("Edit1")) == Windows(iso), L"the file it names, in the file field");
+    Close(process);
+
+    // Copied before Orvenne starts, with nothing beside the file.
+    DeleteFileW((folder + L"SHA256SUMS").c_str());
+    Copy(L" " + sha256 + L"\r\n");
+    process = Start(orvenne, iso);
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers.",
+           L"a fingerprint in the clipboard at start: a match, from the clipboard");
+    Close(process);
+    Copy(other);
+    process = Start(orvenne, iso);
+    Expect(ReadBox().starts_with(L"L'empreinte du presse-papiers ne correspond pas à ce fichier"),
+           L"a stale fingerprint in the clipboard: said so, not modified");
+    Close(process);
+    Copy(L"");
+    DeleteFileW(iso.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc != 8)
@@ -265,14 +329,9 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring big = argv[4];
     DropRequest = argv[5];
 
-    std::wstring command = L"\"" + std::wstring(argv[1]) + L"\" \"" + file + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        Fail(L"Orvenne.exe did not start");
-    Program = process.hProcess;
-    Expect(WaitFor([] { return (Window = FindWindowW(L"TForm1", L"Orvenne")) != nullptr; }), L"the window shows");
+    const std::wstring orvenne = argv[1];
+    Copy(L""); // whatever was copied before is not this test's
+    const PROCESS_INFORMATION process = Start(orvenne, file);
 
     // Shown once the program reads its file: by then it is built whole.
     Expect(WaitFor([&] { return Text(Control("Edit2")) == md5; }), L"Orvenne.exe FILE fingerprints at start");
@@ -381,8 +440,8 @@ int wmain(int argc, wchar_t** argv)
     Write(list, Utf8(md5 + L"  déposé.bin\n" + changed + L"  autre.bin\n"));
     Type("Edit3", L"");
     Drop({list});
-    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a dropped list gives the file's fingerprint");
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"then Verifier: a match");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a dropped list naming the chosen file: a match at once");
+    Expect(Text(Control("Edit3")) == md5, L"a dropped list gives the file's fingerprint");
     Drop({file, accented});
     Expect(ReadBox() == L"Déposez un seul fichier à la fois.", L"two files dropped: refused");
 
@@ -425,5 +484,8 @@ int wmain(int argc, wchar_t** argv)
     DWORD status = 1;
     GetExitCodeProcess(process.hProcess, &status);
     Expect(status == 0, L"exit status 0");
+    Program = nullptr;
+
+    FoundOnItsOwn(orvenne, file, sha256);
     return 0;
 }
