@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr UINT ReadEnded = WM_APP + 1; // wParam: the read's serial
-constexpr UINT ChooseIn = WM_APP + 2;  // the open dialog, in InitialFolder
-constexpr UINT OfferClipboard = WM_APP + 3;
-constexpr UINT_PTR ProgressTimer = 1;
 constexpr wchar_t ClassName[] = L"TForm1";
 
 // The system's colour for links, unless it cannot be read on the window's
@@ -480,77 +476,6 @@ void TForm1::SetText(HWND control, std::u16string_view text)
 // A single-line field keeps only the first line of a paste; the rules want
 // the whole of it (a checksum list, a download page's block), as typed in
 // place of the selection.
-void TForm1::SetResult(std::u16string_view text)
-{
-    SetText(Control("Edit2"), text);
-}
-
-void TForm1::SetKind(TDigestKind kind)
-{
-    Kind = kind;
-    for (const TControlSpec& spec : FormControls) {
-        if (spec.Kind == TControlKind::GroupBox && spec.Caption.find(u"MD5") != std::u16string_view::npos)
-            SetWindowTextW(Control(spec), Wide(KindText(spec.Caption, KindName(kind))).c_str());
-        if (spec.Hint.find(u"MD5") != std::u16string_view::npos) {
-            const std::wstring hint = Wide(KindText(spec.Hint, KindName(kind)));
-            TTTOOLINFOW tool{};
-            tool.cbSize = sizeof tool;
-            tool.uFlags = TTF_IDISHWND;
-            tool.hwnd = Handle;
-            tool.uId = UINT_PTR(Control(spec));
-            tool.lpszText = const_cast<wchar_t*>(hint.c_str());
-            SendMessageW(Tooltips, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
-        }
-    }
-    Annotate();
-}
-
-void TForm1::SetReference(std::u16string_view text)
-{
-    SetText(Control("Edit3"), text);
-}
-
-void TForm1::ChooseFileIn(const std::string& folder)
-{
-    // After the message that asks for it: the dialog's own loop must not
-    // run inside the driver's work.
-    InitialFolder = folder.empty() ? L"." : Wide(folder);
-    PostMessageW(Handle, ChooseIn, 0, 0);
-}
-
-void TForm1::OpenFile(const std::string& path)
-{
-    OpenFile(Wide(path));
-}
-
-void TForm1::PostReadEnded(unsigned serial)
-{
-    // A window gone by then takes no message: the outcome goes with it.
-    PostMessageW(Handle, ReadEnded, serial, 0);
-}
-
-void TForm1::StartTick()
-{
-    SetTimer(Handle, ProgressTimer, TDriver::TickMilliseconds, nullptr);
-}
-
-void TForm1::StopTick()
-{
-    KillTimer(Handle, ProgressTimer);
-}
-
-void TForm1::SetBusy(bool busy)
-{
-    Busy = busy;
-    ShowPointer();
-}
-
-std::string TForm1::NativePath(std::u16string_view path)
-{
-    return Utf8(Wide(path));
-}
-
-// The pointer changes when a read starts or ends, not at its next move.
 void TForm1::ShowPointer() const
 {
     POINT at;
@@ -559,10 +484,4 @@ void TForm1::ShowPointer() const
     const HWND under = WindowFromPoint(at);
     if (under == Handle || IsChild(Handle, under))
         SendMessageW(under, WM_SETCURSOR, WPARAM(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-}
-
-void TForm1::ShowMessage(const TMessage& message)
-{
-    MessageBoxW(Handle, Wide(message.Text).c_str(), Wide(ApplicationTitle).c_str(),
-                MB_OK | (message.Warning ? MB_ICONWARNING : 0));
 }

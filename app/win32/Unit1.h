@@ -55,6 +55,12 @@ public:
     void CancelRead();
 
 private:
+    // The window's own messages, and its timer.
+    static constexpr UINT ReadEnded = WM_APP + 1;      // wParam: the read's serial
+    static constexpr UINT ChooseIn = WM_APP + 2;       // the open dialog, in InitialFolder
+    static constexpr UINT OfferClipboard = WM_APP + 3; // the clipboard, to the driver
+    static constexpr UINT_PTR ProgressTimer = 1;
+
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The fields take a paste whole, line breaks included.

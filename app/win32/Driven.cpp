@@ -1,0 +1,84 @@
+// What the driver asks of the Windows window: fields, captions, boxes, the
+// tick and the pointer while a file is read.
+#include "Unit1.h"
+
+#include "win32_text.h"
+
+#include <commctrl.h>
+
+void TForm1::SetResult(std::u16string_view text)
+{
+    SetText(Control("Edit2"), text);
+}
+
+void TForm1::SetKind(TDigestKind kind)
+{
+    Kind = kind;
+    for (const TControlSpec& spec : FormControls) {
+        if (spec.Kind == TControlKind::GroupBox && spec.Caption.find(u"MD5") != std::u16string_view::npos)
+            SetWindowTextW(Control(spec), Wide(KindText(spec.Caption, KindName(kind))).c_str());
+        if (spec.Hint.find(u"MD5") != std::u16string_view::npos) {
+            const std::wstring hint = Wide(KindText(spec.Hint, KindName(kind)));
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND;
+            tool.hwnd = Handle;
+            tool.uId = UINT_PTR(Control(spec));
+            tool.lpszText = const_cast<wchar_t*>(hint.c_str());
+            SendMessageW(Tooltips, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
+        }
+    }
+    Annotate();
+}
+
+void TForm1::SetReference(std::u16string_view text)
+{
+    SetText(Control("Edit3"), text);
+}
+
+void TForm1::ChooseFileIn(const std::string& folder)
+{
+    // After the message that asks for it: the dialog's own loop must not
+    // run inside the driver's work.
+    InitialFolder = folder.empty() ? L"." : Wide(folder);
+    PostMessageW(Handle, ChooseIn, 0, 0);
+}
+
+void TForm1::OpenFile(const std::string& path)
+{
+    OpenFile(Wide(path));
+}
+
+void TForm1::PostReadEnded(unsigned serial)
+{
+    // A window gone by then takes no message: the outcome goes with it.
+    PostMessageW(Handle, ReadEnded, serial, 0);
+}
+
+void TForm1::StartTick()
+{
+    SetTimer(Handle, ProgressTimer, TDriver::TickMilliseconds, nullptr);
+}
+
+void TForm1::StopTick()
+{
+    KillTimer(Handle, ProgressTimer);
+}
+
+void TForm1::SetBusy(bool busy)
+{
+    Busy = busy;
+    ShowPointer();
+}
+
+std::string TForm1::NativePath(std::u16string_view path)
+{
+    return Utf8(Wide(path));
+}
+
+// The pointer changes when a read starts or ends, not at its next move.
+void TForm1::ShowMessage(const TMessage& message)
+{
+    MessageBoxW(Handle, Wide(message.Text).c_str(), Wide(ApplicationTitle).c_str(),
+                MB_OK | (message.Warning ? MB_ICONWARNING : 0));
+}
