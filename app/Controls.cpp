@@ -113,6 +113,9 @@ TOpenDialog::TOpenDialog(QWidget* parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     // Any name may be typed, even one that names nothing.
     setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog, which speaks French wherever Orvenne runs: a
+    // desktop's dialog speaks the desktop's language.
+    setOption(QFileDialog::DontUseNativeDialog);
 }
 
 // Enter in the name box can close the dialog with the name completer's list

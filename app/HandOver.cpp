@@ -82,7 +82,7 @@ void TForm1::ChooseFileIn(const std::string& folder)
     // inside the driver's work.
     const QString where = folder.empty() ? QDir::currentPath() : QFile::decodeName(QByteArray::fromStdString(folder));
     QTimer::singleShot(0, this, [this, where] {
-        OpenDialog1->FileName.clear();
+        OpenDialog().FileName.clear();
         OpenDialog1->setDirectory(where);
         Button1Click();
     });

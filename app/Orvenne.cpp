@@ -16,6 +16,8 @@
 #include "command_line.h"
 
 #include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QFile>
 
 #include <algorithm>
@@ -160,6 +162,13 @@ int OrvenneMain(int argc, char** argv)
     LoadResources();
     application.setWindowIcon(QIcon(":/orvenne/icons/orvenne-48.png"));
     SpeakFrench(application);
+
+    // Qt's dialog keeps its history in the user's settings; Orvenne keeps
+    // nothing from one run to the next. Declared before the window, the
+    // folder outlives the dialog that writes into it.
+    QTemporaryDir forgotten;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, forgotten.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, forgotten.path());
 
     TForm1 form;
     ShowCentred(form);

@@ -183,9 +183,6 @@ void TForm1::CreateControls()
     Label5->adjustSize();
     Button2 = Make<QPushButton>(FormControl("Button2"), GroupBox3);
 
-    OpenDialog1 = new TOpenDialog(this);
-    OpenDialog1->setObjectName("OpenDialog1");
-
     // One keyboard cycle, as the table orders it.
     for (std::size_t i = 0; i + 1 < TabCycle.size(); ++i)
         setTabOrder(findChild<QWidget*>(Name(TabCycle[i])), findChild<QWidget*>(Name(TabCycle[i + 1])));
@@ -293,9 +290,20 @@ std::string TForm1::NativePath(std::u16string_view path)
     return (QFile::decodeName(HandedOver) == shown ? HandedOver : QFile::encodeName(shown)).toStdString();
 }
 
+// Built when first needed: a dialog lists its folder as soon as it is
+// made, and a folder may be slow to answer.
+TOpenDialog& TForm1::OpenDialog()
+{
+    if (!OpenDialog1) {
+        OpenDialog1 = new TOpenDialog(this);
+        OpenDialog1->setObjectName("OpenDialog1");
+    }
+    return *OpenDialog1;
+}
+
 void TForm1::Button1Click()
 {
-    if (!OpenDialog1->Execute())
+    if (!OpenDialog().Execute())
         return;
     OpenFile(QFile::encodeName(OpenDialog1->FileName));
 }

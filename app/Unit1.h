@@ -40,7 +40,7 @@ public:
     QLineEdit* Edit1;          // the file field: the path of the file to check
     QLineEdit* Edit2;          // the result field: the file's fingerprint, read-only
     QPushButton* Button1;      // "Ouvrir", hidden; picks a file like SpeedButton1
-    TOpenDialog* OpenDialog1;  // the open-file dialog
+    TOpenDialog* OpenDialog1 = nullptr; // the open-file dialog, once first needed
     QLineEdit* Edit3;          // the reference field: the fingerprint the author published
     QGroupBox* GroupBox2;      // "Copier l'empreinte MD5 donnée par l'auteur du logiciel"
     QFrame* Panel1;            // the raised panel that fills the window
@@ -93,6 +93,7 @@ protected:
 
 private:
     void CreateControls();
+    TOpenDialog& OpenDialog();
     void SetClientHeight(int height);
     // Drops, keys and names for screen readers: how a file is handed over.
     void MakeHandOver();

@@ -1,9 +1,14 @@
 // Runs the program's real main block: once the window shows, checks what
-// start-up set, then closes the window. The main block must return 0.
+// start-up set, opens and cancels the open dialog, then closes the window.
+// The main block must return 0.
 #include "Orvenne.h"
 #include "Unit1.h"
 
+#include "Controls.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -29,6 +34,19 @@ void CloseOnceShown()
             Fail("Qt's own texts are not French");
         if (QGuiApplication::windowIcon().isNull())
             Fail("no application icon");
+        if (Form1->OpenDialog1)
+            Fail("the open dialog is built before it is needed");
+        // Opened and cancelled, as a person would: what it remembers
+        // goes with the program (the test looks in the home folder).
+        QTimer::singleShot(500, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                Fail("the open dialog does not show");
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        Form1->Button1Click();
+        if (!Form1->OpenDialog1 || !Form1->OpenDialog1->testOption(QFileDialog::DontUseNativeDialog))
+            Fail("the open dialog is not Qt's own, in French");
         Form1->close();
     });
 }

@@ -39,8 +39,6 @@ private slots:
         // test starts from an empty one.
         QApplication::clipboard()->clear();
         form = std::make_unique<TForm1>();
-        // Tests type into the dialog's own widgets.
-        form->OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
         ShowCentred(*form);
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

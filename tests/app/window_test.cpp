@@ -127,7 +127,7 @@ private slots:
         for (QLineEdit* edit : {form->Edit1, form->Edit2, form->Edit3})
             QVERIFY(edit->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), form->Edit1);
-        QVERIFY(form->OpenDialog1);
+        QVERIFY(!form->OpenDialog1); // built when first needed
 
         // The offscreen screen has no frame: the centre is exact.
         const QRect desktop = form->screen()->virtualGeometry();
