@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -136,21 +137,43 @@ QByteArray WholePath(const std::string& path)
     return QFile::encodeName(QDir::currentPath()) + '/' + bytes;
 }
 
+// One of the toolkit's own options (-platform, -reverse, -style, ...),
+// which it takes out of the command line itself.
+bool IsToolkitOption(std::string_view option)
+{
+    static constexpr std::string_view Options[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "reverse", "session", "style", "stylesheet", "widgetcount", "display",
+        "geometry", "title", "name", "visual", "ncols", "cmap", "nograb", "dograb", "fontengine"};
+    option.remove_prefix(std::min(option.find_first_not_of('-'), option.size()));
+    option = option.substr(0, option.find('='));
+    return std::find(std::begin(Options), std::end(Options), option) != std::end(Options);
+}
+
 } // namespace
 
 int OrvenneMain(int argc, char** argv)
 {
-    // --help and --version need no display.
+    // --help, --version and a misuse need no display.
     const TCommandLine early = ReadCommandLine(Arguments(argc, argv), OrvenneProgram, OrvenneVersion);
-    if (early.What == TCommandLine::Help || early.What == TCommandLine::Version) {
-        std::fputs(early.Text.c_str(), stdout);
+    if (early.What == TCommandLine::Help || early.What == TCommandLine::Version ||
+        (early.What == TCommandLine::Misuse && !IsToolkitOption(early.Unknown))) {
+        std::fputs(early.Text.c_str(), early.What == TCommandLine::Misuse ? stderr : stdout);
         return early.ExitStatus;
     }
 
+    // The toolkit takes its own options out of what it is given, even past
+    // "--": it is given only what comes before.
+    const auto dashes = std::find_if(argv, argv + argc, [](const char* argument) { return argument == std::string_view("--"); });
+    int toolkitCount = int(dashes - argv);
+    std::vector<char*> toolkitArguments(argv, dashes);
+    toolkitArguments.push_back(nullptr);
     TFrenchForQt french;
-    TApplication application(argc, argv); // takes Qt's own options out of argv
+    TApplication application(toolkitCount, toolkitArguments.data());
     french.GiveBack();
-    const TCommandLine line = ReadCommandLine(Arguments(argc, argv), OrvenneProgram, OrvenneVersion);
+    std::vector<std::string> arguments = Arguments(toolkitCount, toolkitArguments.data());
+    arguments.insert(arguments.end(), dashes, argv + argc);
+    const TCommandLine line = ReadCommandLine(arguments, OrvenneProgram, OrvenneVersion);
     if (line.What != TCommandLine::Run) {
         std::fputs(line.Text.c_str(), line.What == TCommandLine::Misuse ? stderr : stdout);
         return line.ExitStatus;

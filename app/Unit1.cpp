@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "text.h"
+
 #include "BuildSettings.h"
 #include "Controls.h"
 
@@ -245,9 +247,18 @@ void TForm1::SetKind(TDigestKind kind)
     Edit3->setAccessibleName(GroupBox2->title());
 }
 
+void TForm1::SetFile(std::u16string_view text)
+{
+    Edit1->setText(Text(text));
+}
+
 void TForm1::SetReference(std::u16string_view text)
 {
+    const QString before = Edit3->text();
+    const int caret = Edit3->cursorPosition();
     Edit3->setText(Text(text));
+    if (Edit3->hasFocus())
+        Edit3->setCursorPosition(int(CaretAfter(before.toStdU16String(), text, std::size_t(caret))));
 }
 
 void TForm1::ShowMessage(const TMessage& message)

@@ -103,6 +103,7 @@ private:
     // What the driver asks of the window.
     void SetResult(std::u16string_view text) override;
     void SetKind(TDigestKind kind) override;
+    void SetFile(std::u16string_view text) override;
     void SetReference(std::u16string_view text) override;
     void OpenFile(const std::string& path) override;
     void ChooseFileIn(const std::string& folder) override;

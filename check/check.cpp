@@ -1,5 +1,7 @@
 #include "check.h"
 
+#include "drop.h"
+
 #include <algorithm>
 #include <iterator>
 #include <ostream>
@@ -352,15 +354,19 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
     return actions;
 }
 
-TActions TCheck::FileChosen(std::u16string_view path)
+TActions TCheck::FileChosen(std::u16string_view given)
 {
+    const std::u16string path = PathAsGiven(given);
     // Enter in an empty file field: as "Verifier" says, not "no such file".
     if (path.empty()) {
         TActions actions;
         actions.Message = TMessage{TAnswer::NeedFile, u"Choisissez d'abord le fichier téléchargé", false};
         return actions;
     }
-    return StartRead(path, false);
+    TActions actions = StartRead(path, false);
+    if (path != given)
+        actions.File = path;
+    return actions;
 }
 
 TActions TCheck::FileFieldEdited(std::u16string_view text)
@@ -381,8 +387,15 @@ TActions TCheck::FileFieldEdited(std::u16string_view text)
     return actions;
 }
 
-TActions TCheck::VerifyPressed(std::u16string_view fileField)
+TActions TCheck::VerifyPressed(std::u16string_view given)
 {
+    const std::u16string fileField = PathAsGiven(given);
+    if (fileField != given) {
+        TActions actions = VerifyPressed(fileField);
+        if (!fileField.empty())
+            actions.File = fileField;
+        return actions;
+    }
     TActions actions;
     if (fileField.empty()) {
         actions.Message = TMessage{TAnswer::NeedFile, u"Choisissez d'abord le fichier téléchargé", false};

@@ -48,6 +48,7 @@ struct TActions {
     std::optional<TFileStamp> Unless;   // with Read: not if the file still has this stamp
     TAlgorithms Algorithms = Bit(TAlgorithm::Md5); // with Read: what to compute
     bool LookBeside = false; // with Read: look for the file's fingerprint beside it, too
+    std::optional<std::u16string> File; // the file field, written as the path it names
     // The kind of fingerprint the window now speaks of, when it changed: its
     // captions and hints name it, and the result field shows it.
     std::optional<TDigestKind> Kind;

@@ -10,6 +10,7 @@ struct TCommandLine {
     std::optional<std::string> File; // with Run: the file to check at start, as given
     std::string Text;                // with Help and Version for stdout, with Misuse for stderr (UTF-8)
     int ExitStatus = 0;              // with every answer but Run
+    std::string Unknown;             // with Misuse: the option not known, if that was it
 };
 
 // `arguments` without the program's own name. More than one file is a

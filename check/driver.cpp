@@ -5,6 +5,8 @@
 
 void TDriver::Apply(const TActions& actions)
 {
+    if (actions.File)
+        Window.SetFile(*actions.File);
     if (actions.StopRead)
         StopRead();
     if (actions.Read)

@@ -19,6 +19,8 @@ public:
     // The kind of fingerprint the window speaks of: every caption and hint
     // of the control table that names MD5 names this kind instead.
     virtual void SetKind(TDigestKind kind) = 0;
+    // Writes the file field, raising no edit of it.
+    virtual void SetFile(std::u16string_view text) = 0;
     // Writes the reference field. Its change comes back to the driver as
     // any other change of the field does.
     virtual void SetReference(std::u16string_view text) = 0;

@@ -94,3 +94,15 @@ std::string BytesOf(const std::filesystem::path& path)
     return path.string();
 #endif
 }
+
+std::size_t CaretAfter(std::u16string_view before, std::u16string_view after, std::size_t caret)
+{
+    std::size_t same = 0;
+    while (same < before.size() && same < after.size() && before[same] == after[same])
+        ++same;
+    if (caret <= same)
+        return caret;
+    // Past the change: as far from the end as it was.
+    const std::size_t fromEnd = before.size() - std::min(caret, before.size());
+    return after.size() >= fromEnd ? std::max(same, after.size() - fromEnd) : after.size();
+}

@@ -18,3 +18,8 @@ std::string ToUtf8(std::u16string_view text);
 
 // A path's bytes, as NativePath takes them back.
 std::string BytesOf(const std::filesystem::path& path);
+
+// Where the caret stands once a field's text `before` has become `after`
+// (blanks taken out of it while typing, most often): it stays by the text
+// it followed, rather than jumping to the end.
+std::size_t CaretAfter(std::u16string_view before, std::u16string_view after, std::size_t caret);

@@ -2,6 +2,7 @@
 // tick and the pointer while a file is read.
 #include "Unit1.h"
 
+#include "text.h"
 #include "win32_text.h"
 
 #include <commctrl.h>
@@ -31,9 +32,22 @@ void TForm1::SetKind(TDigestKind kind)
     Annotate();
 }
 
+void TForm1::SetFile(std::u16string_view text)
+{
+    SetText(Control("Edit1"), text);
+}
+
 void TForm1::SetReference(std::u16string_view text)
 {
-    SetText(Control("Edit3"), text);
+    const HWND field = Control("Edit3");
+    const std::u16string before = Text(field);
+    DWORD caret = 0;
+    SendMessageW(field, EM_GETSEL, 0, LPARAM(&caret));
+    SetText(field, text);
+    if (GetFocus() == field) {
+        const auto after = WPARAM(CaretAfter(before, text, caret));
+        SendMessageW(field, EM_SETSEL, after, LPARAM(after));
+    }
 }
 
 void TForm1::ChooseFileIn(const std::string& folder)

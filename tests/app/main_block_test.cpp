@@ -6,6 +6,8 @@
 
 #include "Controls.h"
 
+#include <QLineEdit>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
@@ -36,6 +38,11 @@ void CloseOnceShown()
             Fail("no application icon");
         if (Form1->OpenDialog1)
             Fail("the open dialog is built before it is needed");
+        // Run as `main_block_test -- -reverse`: a file, not the toolkit's option.
+        if (QGuiApplication::isRightToLeft())
+            Fail("a file's name was taken for the toolkit's option");
+        if (!Form1->Edit1->text().isEmpty() && !Form1->Edit1->text().endsWith("/-reverse"))
+            Fail("the file given after -- is not the one in the file field");
         // Opened and cancelled, as a person would: what it remembers
         // goes with the program (the test looks in the home folder).
         QTimer::singleShot(500, [] {

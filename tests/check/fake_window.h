@@ -142,6 +142,7 @@ public:
 private:
     void SetResult(std::u16string_view text) override { result = text; }
     void SetKind(TDigestKind now) override { kind = now; }
+    void SetFile(std::u16string_view text) override { file = text; }
     void SetReference(std::u16string_view text) override
     {
         if (text == reference)
