@@ -189,6 +189,10 @@ TMessage UnreadableMessage(TFileFailure failure)
     case TFileFailure::Changing:
         reason = u"Il change pendant qu'on le lit : attendez que son téléchargement ou sa copie soit fini.";
         break;
+    case TFileFailure::Network:
+        reason = u"Le partage réseau qui le contient ne répond pas ou n'existe pas : vérifiez la connexion, ou "
+                 u"copiez d'abord le fichier sur cet ordinateur.";
+        break;
     case TFileFailure::None:
     case TFileFailure::ReadFault:
     case TFileFailure::Cancelled:

@@ -31,18 +31,7 @@ constexpr std::size_t ReadBuffer = 256 << 10;
 
 TFileFailure FailureOf(int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return TFileFailure::NotFound;
-    case EACCES:
-    case EPERM:
-        return TFileFailure::AccessDenied;
-    default:
-        return TFileFailure::ReadFault;
-    }
+    return FailureOfError(error);
 }
 
 TFileFailure KindFailure(const struct stat& status)
@@ -290,7 +279,7 @@ public:
             got = read(File.Descriptor, buffer, wanted);
         while (got < 0 && errno == EINTR);
         if (got < 0) {
-            failure = TFileFailure::ReadFault;
+            failure = FailureOf(errno) == TFileFailure::Network ? TFileFailure::Network : TFileFailure::ReadFault;
             return 0;
         }
         if (got == 0)
@@ -367,4 +356,35 @@ std::optional<TFileStamp> FileStampNow(const std::string& path)
     if (stat(path.c_str(), &status) != 0)
         return std::nullopt;
     return StampOf(status);
+}
+
+TFileFailure FailureOfError(long error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return TFileFailure::NotFound;
+    case EACCES:
+    case EPERM:
+        return TFileFailure::AccessDenied;
+    // A network file system (NFS, SMB, sshfs) whose server is gone.
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case ETIMEDOUT:
+    case ENOTCONN:
+    case ESTALE:
+    case ECOMM:
+    case EREMOTEIO:
+        return TFileFailure::Network;
+    default:
+        return TFileFailure::ReadFault;
+    }
 }

@@ -36,21 +36,7 @@ constexpr DWORD ReadBlock = 256 << 10;
 
 TFileFailure FailureOf(DWORD error)
 {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-        return TFileFailure::NotFound;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return TFileFailure::AccessDenied;
-    default:
-        return TFileFailure::ReadFault;
-    }
+    return FailureOfError(long(error));
 }
 
 // Pipes and devices: "\\.\...", "\\?\GLOBALROOT\...", and the names
@@ -106,6 +92,7 @@ struct TBlock {
     std::unique_ptr<std::uint8_t[]> Bytes{new std::uint8_t[ReadBlock]};
     DWORD Got = 0;
     bool Failed = false;
+    DWORD Error = 0; // with Failed
 };
 
 // Blocks in the ring: 16 read ahead of the engine, besides those handed out.
@@ -173,6 +160,7 @@ private:
         block.Got = 0;
         if (!ReadFile(File, block.Bytes.get(), wanted, &block.Got, nullptr)) {
             block.Failed = true;
+            block.Error = GetLastError();
             return true;
         }
         Read += block.Got;
@@ -251,7 +239,7 @@ public:
         if (!block)
             return 0;
         if (block->Failed) {
-            failure = TFileFailure::ReadFault;
+            failure = FailureOf(block->Error) == TFileFailure::Network ? TFileFailure::Network : TFileFailure::ReadFault;
             return 0;
         }
         feed(block->Bytes.get(), block->Got);
@@ -352,4 +340,34 @@ std::optional<TFileStamp> FileStampNow(const std::string& path)
     const bool looked = StampOf(handle, stamp);
     CloseHandle(handle);
     return looked ? std::optional(stamp) : std::nullopt;
+}
+
+TFileFailure FailureOfError(long error)
+{
+    switch (DWORD(error)) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+        return TFileFailure::NotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_NETWORK_ACCESS_DENIED:
+        return TFileFailure::AccessDenied;
+    // A share whose server is gone, or was never there.
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_HOST_UNREACHABLE:
+    case ERROR_CONNECTION_ABORTED:
+    case ERROR_SEM_TIMEOUT:
+    case ERROR_NO_NET_OR_BAD_PATH:
+    case ERROR_NET_WRITE_FAULT:
+        return TFileFailure::Network;
+    default:
+        // The network's own errors, from ERROR_REM_NOT_LIST (51) through
+        // ERROR_BAD_NETPATH and ERROR_BAD_NET_NAME to ERROR_REDIR_PAUSED (72).
+        return error >= long(ERROR_REM_NOT_LIST) && error <= long(ERROR_REDIR_PAUSED) ? TFileFailure::Network
+                                                                                     : TFileFailure::ReadFault;
+    }
 }

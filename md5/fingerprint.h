@@ -21,7 +21,12 @@ enum class TFileFailure {
     ReadFault,      // the storage failed, or the file shrank while it was read
     Cancelled,      // the caller stopped the read
     Changing,       // it was rewritten or replaced each time it was read
+    Network,        // the network share that holds it does not answer, or is not there
 };
+
+// What a system error met while opening or reading a file stands for
+// (errno on POSIX systems, GetLastError() on Windows).
+TFileFailure FailureOfError(long error);
 
 // Which file a path named, and as it stood. A file replaced, rewritten,
 // grown or shrunk since has another stamp, its dates set back included.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -97,6 +99,17 @@ TEST_F(FileFingerprintTest, FilesThatCannotBeReadGetNoFingerprint)
 
 // /proc files report no length; sysfs files report a page and refuse to be
 // mapped. md5sum reads both: so must we.
+// A network file system whose server is gone: the network is said, not a
+// read error.
+TEST(FileFailure, NetworkErrorsSaySo)
+{
+    for (const int error : {EHOSTDOWN, EHOSTUNREACH, ETIMEDOUT, ESTALE, ENOTCONN, ECONNRESET})
+        EXPECT_EQ(FailureOfError(error), TFileFailure::Network) << error;
+    EXPECT_EQ(FailureOfError(ENOENT), TFileFailure::NotFound);
+    EXPECT_EQ(FailureOfError(EACCES), TFileFailure::AccessDenied);
+    EXPECT_EQ(FailureOfError(EIO), TFileFailure::ReadFault);
+}
+
 TEST_F(FileFingerprintTest, PseudoFilesAreReadThrough)
 {
     for (const char* path : {"/proc/version", "/sys/kernel/mm/transparent_hugepage/enabled",

@@ -89,6 +89,15 @@ TEST_F(FileWin32Test, FilesThatCannotBeReadGetNoFingerprint)
     for (const auto& row : rows)
         ExpectRefused(row.path, row.failure);
     CloseHandle(pipe);
+
+    // A share that is not there, or whose server went away mid-read: the
+    // network is said, not a read error.
+    ExpectRefused("\\\\orvenne-no-such-host.invalid\\partage\\a.iso", TFileFailure::Network);
+    for (const DWORD error : {ERROR_BAD_NETPATH, ERROR_BAD_NET_NAME, ERROR_NETNAME_DELETED, ERROR_UNEXP_NET_ERR,
+                              ERROR_SEM_TIMEOUT})
+        EXPECT_EQ(FailureOfError(long(error)), TFileFailure::Network) << error;
+    EXPECT_EQ(FailureOfError(ERROR_PATH_NOT_FOUND), TFileFailure::NotFound);
+    EXPECT_EQ(FailureOfError(ERROR_CRC), TFileFailure::ReadFault);
 }
 
 TEST_F(FileWin32Test, ReadsEverySizeWithProgressAndAUtf8Name)
