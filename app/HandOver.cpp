@@ -73,6 +73,8 @@ void TForm1::OpenFile(const std::string& path)
 
 void TForm1::HandOver(const QByteArray& path)
 {
+    // The file is given: pasting its fingerprint is what comes next.
+    Edit3->setFocus();
     Driver.HandedOver(path.toStdString());
 }
 

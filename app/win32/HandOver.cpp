@@ -49,6 +49,9 @@ void TForm1::OpenFile(const std::wstring& path)
 
 void TForm1::HandOver(const std::wstring& path)
 {
+    // The file is given: pasting its fingerprint is what comes next.
+    Focused = Control("Edit3");
+    SetFocus(Focused);
     Driver.HandedOver(Utf8(path));
 }
 

@@ -334,12 +334,19 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Button1Click();
         return 0;
     case WM_ACTIVATE:
+        // The focus goes with the window and comes back to the control
+        // that had it, after a box or the dialog as after another window.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus && IsChild(Handle, focus))
+                Focused = focus;
+            return 0;
+        }
+        SetFocus(Focused && IsWindowVisible(Focused) ? Focused : Control("Edit1"));
         // Opening, or coming to the front: a fingerprint just copied may be
         // what comes next. Once what was handed over at start is chosen: a
         // line in the clipboard may name it.
-        if (LOWORD(wParam) != WA_INACTIVE)
-            PostMessageW(Handle, OfferClipboard, 0, 0);
-        break;
+        PostMessageW(Handle, OfferClipboard, 0, 0);
+        return 0;
     case OfferClipboard:
         Driver.ClipboardOffered(ClipboardText());
         return 0;
@@ -393,6 +400,10 @@ void TForm1::Image3MouseMove()
 
 void TForm1::Image4MouseMove()
 {
+    // The focus does not go with the panel: it stays on the window.
+    if (IsChild(Control("GroupBox3"), GetFocus()) || GetFocus() == Control("Button2") ||
+        GetFocus() == Control("Label5"))
+        SetFocus(Control("Button3"));
     SetClientHeight(FoldedClientHeight);
     for (const TControlSpec& spec : FormControls)
         if (spec.Name == "GroupBox3" || spec.Parent == "GroupBox3")

@@ -105,6 +105,7 @@ private:
     std::map<HWND, HBITMAP> Pictures;
     std::wstring LastChosen;     // the open dialog starts from it
     std::wstring InitialFolder;  // unless asked to open in this folder
+    HWND Focused = nullptr;      // the control that had the focus when the window lost it
     bool Writing = false;        // the program sets a field: no user edit
     bool Busy = false;           // a read runs: the pointer says so
     TDigestKind Kind = TDigestKind::Md5; // the kind the captions name

@@ -61,6 +61,15 @@ void Type(std::string_view field, const std::wstring& text)
     SendMessageTimeoutW(Control(field), WM_SETTEXT, 0, LPARAM(text.c_str()), SMTO_ABORTIFHUNG, 5000, nullptr);
 }
 
+// The control of Orvenne's window that has the keyboard's focus.
+HWND Focused()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(Window, nullptr), &info);
+    return info.hwndFocus;
+}
+
 // The message box's text once it shows; answered with OK.
 std::wstring ReadBox()
 {
@@ -335,6 +344,7 @@ int wmain(int argc, wchar_t** argv)
 
     // Shown once the program reads its file: by then it is built whole.
     Expect(WaitFor([&] { return Text(Control("Edit2")) == md5; }), L"Orvenne.exe FILE fingerprints at start");
+    Expect(Focused() == Control("Edit3"), L"Orvenne.exe FILE: the focus in the reference field");
     const SIZE folded = ClientSize();
     Expect(folded.cx == 465 && folded.cy == 189,
            L"client 465 x 189 (" + std::to_wstring(folded.cx) + L" x " + std::to_wstring(folded.cy) + L")");
@@ -353,8 +363,10 @@ int wmain(int argc, wchar_t** argv)
     // the fingerprint for this file, not the first line.
     const std::wstring name = file.substr(file.find_last_of(L"\\/") + 1);
     Paste("Edit3", changed + L"  autre.bin\r\n" + md5 + L"  " + name + L"\r\n");
-    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a list pasted gives the file's line");
+    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a list pasted gives the file's line: " + Text(Control("Edit3")));
     Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a list pasted: a match");
+    // Pressing "Verifier" gave it the focus; the box gives it back.
+    Expect(WaitFor([] { return Focused() == Control("Button3"); }, 5000), L"after the box, the focus back where it was");
     Paste("Edit3", L"MD5: " + md5 + L"\r\nSHA256: " + sha256 + L"\r\n");
     Expect(WaitFor([&] { return Text(Control("Edit3")) == sha256; }, 5000),
            L"a page's block pasted gives its strongest, SHA-256");
