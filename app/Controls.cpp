@@ -42,7 +42,10 @@ void TEdit::InsertWhole(const QString& text)
 
 void TEdit::PasteWhole(QClipboard::Mode mode)
 {
+    if (isReadOnly())
+        return;
     InsertWhole(QApplication::clipboard()->text(mode));
+    emit Pasted();
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
@@ -90,6 +93,7 @@ void TEdit::dropEvent(QDropEvent* event)
         deselect();
         InsertWhole(event->mimeData()->text());
         event->acceptProposedAction();
+        emit Pasted();
         return;
     }
     QLineEdit::dropEvent(event);

@@ -41,6 +41,10 @@ public:
     // In place of the selection, as typing would; the caret after it.
     void InsertWhole(const QString& text);
 
+signals:
+    // After the change that a paste (or a text dropped) made.
+    void Pasted();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -164,7 +164,9 @@ void TForm1::CreateControls()
 
     GroupBox2 = Make<QGroupBox>(FormControl("GroupBox2"), Panel1);
     Image3 = Make<TImage>(FormControl("Image3"), GroupBox2);
-    Edit3 = Make<TEdit>(FormControl("Edit3"), GroupBox2);
+    auto* reference = Make<TEdit>(FormControl("Edit3"), GroupBox2);
+    Edit3 = reference;
+    connect(reference, &TEdit::Pasted, this, [this] { Driver.ReferencePasted(); });
     // A whole checksum list fits, and one character more tells a longer
     // one apart: nothing is cut silently.
     Edit3->setMaxLength(int(LargestReference) + 1);

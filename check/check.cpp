@@ -460,6 +460,15 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     return actions;
 }
 
+TActions TCheck::ReferencePasted()
+{
+    // Only a whole fingerprint, or a list's line for this file: the half of
+    // one pasted first waits for the rest.
+    if (Phase != TPhase::Read || Needed(Reference) == 0)
+        return {};
+    return VerifyPressed(Path);
+}
+
 void TCheck::ListNamed(std::u16string_view text, TDigestKind kind)
 {
     NamedText = text;

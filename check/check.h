@@ -131,6 +131,9 @@ public:
     TActions VerifyPressed(std::u16string_view fileField);
     // Every change of the reference field, the program's own included.
     TActions ReferenceChanged(std::u16string_view text);
+    // The change just made was a paste: a reference pasted whole for the
+    // file read gets its verdict at once. Typing waits for "Verifier".
+    TActions ReferencePasted();
     // A list file is about to fill the reference field: the kind its name
     // tells holds for its lines that tell none.
     void ListNamed(std::u16string_view text, TDigestKind kind);

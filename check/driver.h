@@ -65,6 +65,8 @@ public:
     void VerifyPressed(std::u16string_view fileField) { Apply(Check.VerifyPressed(fileField)); }
     // Every change of the reference field, the driver's own included.
     void ReferenceChanged(std::u16string_view text) { Apply(Check.ReferenceChanged(text)); }
+    // After the change of a paste into the reference field.
+    void ReferencePasted() { Apply(Check.ReferencePasted()); }
     // Escape.
     void Cancel();
     // Files handed over by a drop.

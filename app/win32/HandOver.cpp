@@ -85,6 +85,8 @@ void TForm1::PasteWhole(HWND field)
     SetWindowTextW(field, text.c_str());
     const auto caret = WPARAM(from + pasted.size());
     SendMessageW(field, EM_SETSEL, caret, LPARAM(caret));
+    if (field == Control("Edit3"))
+        Driver.ReferencePasted();
 }
 
 LRESULT CALLBACK TForm1::FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

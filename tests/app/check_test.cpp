@@ -49,6 +49,17 @@ private:
         QTest::keyClick(form->Edit3, Qt::Key_V, Qt::ControlModifier); // as a person pastes
     }
 
+    // Pasted once the file is read: the answer comes at once.
+    std::vector<ShownBox> PasteAnswered(const QString& text)
+    {
+        ModalScript script;
+        script.ReadBox();
+        Paste(text);
+        if (!WaitForTheRead())
+            qWarning() << "the read did not end";
+        return script.Done() ? script.boxes : std::vector<ShownBox>{};
+    }
+
     // Clicks the folder button and answers the dialog with `path`; `boxes`
     // message boxes are expected to follow. Returns them.
     std::vector<ShownBox> PickFile(const QString& path, int boxes, QString* shownInDialog = nullptr)
@@ -170,7 +181,18 @@ private slots:
     {
         QVERIFY(PickFile(download, 0).empty());
         QCOMPARE(form->Edit2->text(), downloadMd5);
-        Paste(downloadMd5.toUpper());
+        // A whole fingerprint pasted answers at once; "Verifier" answers too.
+        QVERIFY(IsBox(PasteAnswered(downloadMd5.toUpper()), Match));
+        QVERIFY(IsBox(ClickVerify(), Match));
+        // A SHA-256 pasted over it: the same, from the same read.
+        form->Edit3->selectAll();
+        QVERIFY(IsBox(PasteAnswered(downloadSha256), Match));
+        QCOMPARE(form->Edit2->text(), downloadSha256);
+        // Typed, it waits for "Verifier".
+        form->Edit3->selectAll();
+        QTest::keyClicks(form->Edit3, downloadMd5);
+        QCOMPARE(form->Edit3->text(), downloadMd5);
+        QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(IsBox(ClickVerify(), Match));
 
         // The same file again: the same fingerprint, and now a verdict at once.

@@ -84,10 +84,17 @@ public:
     bool ticking = false;
     TDigestKind kind = TDigestKind::Md5; // what the captions name
 
+    // Typed, or set all at once: the field changes, no verdict comes.
     void Paste(const std::u16string& text)
     {
         reference = text;
         driver.ReferenceChanged(text);
+    }
+    // Pasted with Ctrl+V: the field changes, then the paste is told.
+    void CtrlV(const std::u16string& text)
+    {
+        Paste(text);
+        driver.ReferencePasted();
     }
     void Choose(const std::u16string& path)
     {

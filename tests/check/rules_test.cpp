@@ -36,6 +36,48 @@ TEST_F(Rules, VerifyDuringAReadWaitsForItsEnd)
     EXPECT_FALSE(window.ticking);
 }
 
+// With the file read, a paste that gives a whole fingerprint answers at
+// once, a second read included when its kind was not computed. Typing,
+// and a paste of less than a fingerprint, wait for "Verifier".
+TEST_F(Rules, APasteThatCompletesTheReferenceAnswers)
+{
+    const struct {
+        const char* name;
+        std::u16string pasted;
+        bool ctrlV;
+        std::optional<TAnswer> answer;
+    } rows[] = {
+        {"its MD5", AText, true, TAnswer::Match},
+        {"its SHA-256, computed in the read", Sha256A, true, TAnswer::Match},
+        {"its SHA-512, read for", Sha512A, true, TAnswer::Match},
+        {"another MD5", FromUtf8(B), true, TAnswer::Modified},
+        {"a list with its line", FromUtf8(B) + u"  b.iso\n" + AText + u"  a.iso\n", true, TAnswer::Match},
+        {"a list without it", FromUtf8(B) + u"  b.iso\n" + AText + u"  c.iso\n", true, std::nullopt},
+        {"20 digits", AText.substr(0, 20), true, std::nullopt},
+        {"not hexadecimal", u"zz" + AText.substr(2), true, std::nullopt},
+        {"its MD5, typed", AText, false, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeWindow read;
+        read.Choose(a);
+        ASSERT_TRUE(read.Finish());
+        if (row.ctrlV)
+            read.CtrlV(row.pasted);
+        else
+            read.Paste(row.pasted);
+        ASSERT_TRUE(read.Finish());
+        EXPECT_EQ(read.TakeAnswer(), row.answer);
+    }
+
+    // Pasted before the file is read: the verdict comes once, at the end.
+    window.CtrlV(AText);
+    EXPECT_EQ(window.TakeAnswer(), std::nullopt);
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+}
+
 TEST_F(Rules, AnotherFileChosenDuringAReadReplacesIt)
 {
     window.Choose(a);

@@ -131,7 +131,9 @@ void Press(std::initializer_list<WORD> keys)
 // The text on the clipboard, as a page or an editor copies it.
 void Copy(const std::wstring& text)
 {
-    if (!OpenClipboard(nullptr))
+    // Orvenne reads the clipboard when it comes to the front: while it
+    // holds it open, a copy waits, as every program's does.
+    if (!WaitFor([] { return OpenClipboard(nullptr) != FALSE; }, 5000))
         Fail(L"the clipboard cannot be opened");
     EmptyClipboard();
     const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
@@ -148,14 +150,20 @@ void Paste(std::string_view field, const std::wstring& text)
     Copy(text);
     SetForegroundWindow(Window);
     WaitFor([] { return GetForegroundWindow() == Window; }, 2000);
+    // The window gives the focus back to its control when it comes to the
+    // front, which may be after the click: the click again until the field
+    // has it.
     RECT area;
     GetWindowRect(Control(field), &area);
-    SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
-    INPUT click[2] = {};
-    click[0].type = click[1].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, click, sizeof(INPUT));
+    for (int tries = 0; tries < 5 && Focused() != Control(field); ++tries) {
+        SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        INPUT click[2] = {};
+        click[0].type = click[1].type = INPUT_MOUSE;
+        click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, click, sizeof(INPUT));
+        WaitFor([&] { return Focused() == Control(field); }, 1000);
+    }
     Sleep(200);
     SendMessageTimeoutW(Control(field), EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, nullptr);
     Press({VK_CONTROL, 'V'});
@@ -360,39 +368,41 @@ int wmain(int argc, wchar_t** argv)
     Expect(ClickVerify().rfind(L"Attention ce logiciel à été modifié", 0) == 0, L"one digit changed: modified");
 
     // A list and a download page's block, pasted for real: the field keeps
-    // the fingerprint for this file, not the first line.
+    // the fingerprint for this file, not the first line, and the paste
+    // answers at once.
     const std::wstring name = file.substr(file.find_last_of(L"\\/") + 1);
     Paste("Edit3", changed + L"  autre.bin\r\n" + md5 + L"  " + name + L"\r\n");
-    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a list pasted gives the file's line: " + Text(Control("Edit3")));
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a list pasted: a match");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a list pasted: a match at once");
+    Expect(Text(Control("Edit3")) == md5, L"a list pasted gives the file's line");
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"then Verifier: a match");
     // Pressing "Verifier" gave it the focus; the box gives it back.
     Expect(WaitFor([] { return Focused() == Control("Button3"); }, 5000), L"after the box, the focus back where it was");
     Paste("Edit3", L"MD5: " + md5 + L"\r\nSHA256: " + sha256 + L"\r\n");
-    Expect(WaitFor([&] { return Text(Control("Edit3")) == sha256; }, 5000),
-           L"a page's block pasted gives its strongest, SHA-256");
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a page's block pasted: a match");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a page's block pasted: a match at once");
+    Expect(Text(Control("Edit3")) == sha256, L"a page's block pasted gives its strongest, SHA-256");
 
     // The window speaks of the kind it compares: SHA-256 pasted for real,
-    // then a SHA-512, read for on "Verifier"; back to MD5.
+    // then a SHA-512, read for at once; back to MD5.
     Paste("Edit3", sha256 + L"\r\n");
-    Expect(WaitFor([&] { return Text(Control("Edit2")) == sha256; }, 5000), L"SHA-256 pasted: the result shows it");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"SHA-256 pasted: a match at once");
+    Expect(Text(Control("Edit2")) == sha256, L"SHA-256 pasted: the result shows it");
     Expect(Text(Control("GroupBox1")) == L"Calcul SHA-256 de l'empreinte du fichier", L"the caption names SHA-256");
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"SHA-256: a match");
     Paste("Edit3", sha512);
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"SHA-512: a match");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"SHA-512 pasted: read for, a match");
     Expect(Text(Control("Edit2")) == sha512 && Text(Control("GroupBox1")) == L"Calcul SHA-512 de l'empreinte du fichier",
            L"SHA-512: the result and the caption");
     Type("Edit3", md5);
     Expect(WaitFor([&] { return Text(Control("Edit2")) == md5; }, 5000) &&
                Text(Control("GroupBox1")) == L"Calcul MD5 de l'empreinte du fichier",
            L"MD5 again: the window as its table says");
+    Expect(!FindWindowW(L"#32770", L"Orvenne"), L"set, not pasted: no answer until Verifier");
     // Longer than an edit control's default limit of 32,767 characters.
     std::wstring longList;
     for (int i = 0; longList.size() < 45000; ++i)
         longList += changed + L"  fichier-" + std::to_wstring(i) + L".bin\r\n";
     Paste("Edit3", longList + md5 + L"  " + name + L"\r\n");
-    Expect(WaitFor([&] { return Text(Control("Edit3")) == md5; }, 5000), L"a list of 45,000 characters pasted whole");
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a long list pasted: a match");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a list of 45,000 characters pasted whole: a match");
+    Expect(Text(Control("Edit3")) == md5, L"the long list's line for the file");
 
     // Replaced after its read: "Verifier" reads the bytes there now.
     const std::wstring saved = file + L".saved";
@@ -463,8 +473,12 @@ int wmain(int argc, wchar_t** argv)
     // pointer is compared with itself: before, during and after the read.
     RECT calculator;
     GetWindowRect(Control("Image1"), &calculator);
+    SetForegroundWindow(Window);
+    WaitFor([] { return GetForegroundWindow() == Window; }, 2000);
+    SetCursorPos(calculator.left + 2, calculator.top + 2);
+    Sleep(100);
     SetCursorPos(calculator.left + 4, calculator.top + 4);
-    Sleep(200); // Orvenne sees the pointer arrive
+    Sleep(300); // Orvenne sees the pointer arrive
     const HCURSOR idle = Pointer();
     Type("Edit1", big);
     PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
@@ -475,7 +489,7 @@ int wmain(int argc, wchar_t** argv)
     Expect(WaitFor([] { return Text(Control("Edit2")).empty(); }, 5000), L"Escape clears the progress");
     Sleep(1000);
     Expect(!FindWindowW(L"#32770", L"Orvenne") && Text(Control("Edit2")).empty(), L"Escape: no verdict, no fingerprint");
-    Expect(Pointer() == idle, L"the pointer comes back once the read stops");
+    Expect(WaitFor([&] { return Pointer() == idle; }, 2000), L"the pointer comes back once the read stops");
 
     // The pointer over the green plus: its picture lets the move through.
     RECT plus;
