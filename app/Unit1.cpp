@@ -295,6 +295,13 @@ void TForm1::SetBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
+void TForm1::ShowStop(bool shown)
+{
+    const TControlSpec& verify = FormControl("Button3");
+    Button3->setText(Text(shown ? StopCaption : verify.Caption));
+    Button3->setToolTip(Text(shown ? StopHint : verify.Hint));
+}
+
 std::string TForm1::NativePath(std::u16string_view path)
 {
     // The name as the file system gave it, where the field still shows it:

@@ -112,6 +112,7 @@ private:
     void StartTick() override;
     void StopTick() override;
     void SetBusy(bool busy) override;
+    void ShowStop(bool shown) override;
     std::string NativePath(std::u16string_view path) override;
 
     QByteArray HandedOver; // the last file handed over, byte for byte

@@ -40,6 +40,22 @@ void TDriver::StopRead()
     Reader.Stop();
     Window.StopTick();
     Window.SetBusy(false);
+    HideStop();
+}
+
+void TDriver::HideStop()
+{
+    if (StopShown)
+        Window.ShowStop(false);
+    StopShown = false;
+}
+
+void TDriver::VerifyPressed(std::u16string_view fileField)
+{
+    if (StopShown && Check.Reading())
+        Cancel();
+    else
+        Apply(Check.VerifyPressed(fileField));
 }
 
 void TDriver::ReadEnded(unsigned serial)
@@ -54,13 +70,19 @@ void TDriver::ReadEnded(unsigned serial)
         return; // a read stopped since
     Window.StopTick();
     Window.SetBusy(false);
+    HideStop();
     Apply(Check.ReadFinished(*read));
 }
 
+// From the first tick on: a read that ends sooner never shows it.
 void TDriver::Tick()
 {
-    if (Reader.Reading())
-        Window.SetResult(Reader.ProgressText());
+    if (!Reader.Reading())
+        return;
+    Window.SetResult(Reader.ProgressText());
+    if (!StopShown)
+        Window.ShowStop(true);
+    StopShown = true;
 }
 
 void TDriver::Cancel()

@@ -37,6 +37,9 @@ public:
     virtual void StopTick() = 0;
     // The pointer says the window is busy, yet usable.
     virtual void SetBusy(bool busy) = 0;
+    // "Verifier" becomes a button that stops the read (StopCaption), and
+    // back.
+    virtual void ShowStop(bool shown) = 0;
     // The path as the file system names it: bytes (UTF-8 on Windows).
     virtual std::string NativePath(std::u16string_view path) = 0;
 
@@ -61,8 +64,9 @@ public:
     void FileChosen(std::u16string_view path) { Apply(Check.FileChosen(path)); }
     // The person typed into the file field.
     void FileFieldEdited(std::u16string_view text) { Apply(Check.FileFieldEdited(text)); }
-    // "Verifier", with the file field as it stands.
-    void VerifyPressed(std::u16string_view fileField) { Apply(Check.VerifyPressed(fileField)); }
+    // "Verifier", with the file field as it stands; while it shows as the
+    // stop button, it stops the read.
+    void VerifyPressed(std::u16string_view fileField);
     // Every change of the reference field, the driver's own included.
     void ReferenceChanged(std::u16string_view text) { Apply(Check.ReferenceChanged(text)); }
     // After the change of a paste into the reference field.
@@ -89,9 +93,11 @@ private:
                    TJobWork work);
     void StopRead();
     void ListRead(const THandedList& list);
+    void HideStop();
 
     TWindow& Window;
     TCheck Check;
     TReader Reader;
     TReader Lists{FileFingerprint, 1u << 31}; // lists handed over, read beside the file's read
+    bool StopShown = false;
 };

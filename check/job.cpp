@@ -70,10 +70,12 @@ const TReadOutcome& TFingerprintJob::Result() const
 std::u16string TFingerprintJob::ProgressText() const
 {
     const std::uint64_t total = Total();
+    // Escape is said where the eyes are.
+    constexpr std::u16string_view Stop = u" — Échap pour arrêter";
     if (total == 0)
-        return u"Lecture en cours…";
+        return u"Lecture en cours…" + std::u16string(Stop);
     const std::string percent = std::to_string(BytesRead() * 100 / total);
-    return u"Lecture en cours : " + std::u16string(percent.begin(), percent.end()) + u" %";
+    return u"Lecture en cours : " + std::u16string(percent.begin(), percent.end()) + u"\u00a0%" + std::u16string(Stop);
 }
 
 void TFingerprintJob::TState::Run(TReadWay way)

@@ -48,7 +48,8 @@ public:
     std::uint64_t BytesRead() const;
     std::uint64_t Total() const;
 
-    // What the result field shows meanwhile: « Lecture en cours : NN % ».
+    // What the result field shows meanwhile: « Lecture en cours : NN % —
+    // Échap pour arrêter ».
     std::u16string ProgressText() const;
 
     // Once `finished` has run.

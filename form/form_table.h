@@ -24,6 +24,9 @@ struct TControlSpec {
 inline constexpr std::u16string_view ApplicationTitle = u"Orvenne";
 // What a screen reader says for the folder button, which shows a picture.
 inline constexpr std::u16string_view FolderButtonName = u"Parcourir";
+// Button3 while a file is read: it stops the read, as Escape does.
+inline constexpr std::u16string_view StopCaption = u"Arrêter";
+inline constexpr std::u16string_view StopHint = u"Arrête la lecture du fichier (Échap)";
 
 // The window's client area, as laid out (unfolded) and as shown at start
 // (folded, the donation panel hidden): Panel1 fills it at either height.

@@ -18,16 +18,8 @@ void TForm1::SetKind(TDigestKind kind)
     for (const TControlSpec& spec : FormControls) {
         if (spec.Kind == TControlKind::GroupBox && spec.Caption.find(u"MD5") != std::u16string_view::npos)
             SetWindowTextW(Control(spec), Wide(KindText(spec.Caption, KindName(kind))).c_str());
-        if (spec.Hint.find(u"MD5") != std::u16string_view::npos) {
-            const std::wstring hint = Wide(KindText(spec.Hint, KindName(kind)));
-            TTTOOLINFOW tool{};
-            tool.cbSize = sizeof tool;
-            tool.uFlags = TTF_IDISHWND;
-            tool.hwnd = Handle;
-            tool.uId = UINT_PTR(Control(spec));
-            tool.lpszText = const_cast<wchar_t*>(hint.c_str());
-            SendMessageW(Tooltips, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
-        }
+        if (spec.Hint.find(u"MD5") != std::u16string_view::npos)
+            SetHint(Control(spec), KindText(spec.Hint, KindName(kind)));
     }
     Annotate();
 }
@@ -35,6 +27,25 @@ void TForm1::SetKind(TDigestKind kind)
 void TForm1::SetFile(std::u16string_view text)
 {
     SetText(Control("Edit1"), text);
+}
+
+void TForm1::SetHint(HWND control, std::u16string_view text)
+{
+    const std::wstring hint = Wide(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = Handle;
+    tool.uId = UINT_PTR(control);
+    tool.lpszText = const_cast<wchar_t*>(hint.c_str());
+    SendMessageW(Tooltips, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
+}
+
+void TForm1::ShowStop(bool shown)
+{
+    const TControlSpec& verify = FormControl("Button3");
+    SetWindowTextW(Control("Button3"), Wide(shown ? StopCaption : verify.Caption).c_str());
+    SetHint(Control("Button3"), shown ? StopHint : verify.Hint);
 }
 
 void TForm1::SetReference(std::u16string_view text)

@@ -80,6 +80,7 @@ private:
     void ShowPointer() const;
 
     void SetText(HWND control, std::u16string_view text);
+    void SetHint(HWND control, std::u16string_view text);
     std::u16string Text(HWND control) const;
 
     // What the driver asks of the window.
@@ -94,6 +95,7 @@ private:
     void StartTick() override;
     void StopTick() override;
     void SetBusy(bool busy) override;
+    void ShowStop(bool shown) override;
     std::string NativePath(std::u16string_view path) override;
 
     HINSTANCE Instance;

@@ -35,8 +35,8 @@ private:
     int Percent() const
     {
         const QString text = form->Edit2->text();
-        const int sign = text.indexOf(" %");
-        return sign < 0 ? -1 : text.left(sign).section(' ', -1).toInt();
+        const int sign = int(text.indexOf('%'));
+        return sign < 0 ? -1 : text.left(sign).trimmed().section(' ', -1).toInt();
     }
 
 private slots:
@@ -67,16 +67,32 @@ private slots:
         const int first = Percent();
         QTRY_VERIFY_WITH_TIMEOUT(Percent() > first, 10000);
 
+        // Stopping is said: the progress names Escape, "Verifier" shows
+        // as the stop button.
+        QVERIFY2(form->Edit2->text().endsWith("Échap pour arrêter"), qPrintable(form->Edit2->text()));
+        QCOMPARE(form->Button3->text(), QString("Arrêter"));
+
         // Escape in a field reaches the window. (Offscreen, no window
         // manager gives the focus back after the dialog.)
         QApplication::setActiveWindow(form.get());
         form->Edit3->setFocus();
         QTest::keyClick(form->Edit3, Qt::Key_Escape);
         QVERIFY(!form->Reading());
+        QCOMPARE(form->Button3->text(), QString("Verifier"));
         QVERIFY(form->Edit2->text().isEmpty());
         QTest::qWait(300);
         QVERIFY(form->Edit2->text().isEmpty()); // no late progress, no fingerprint
         QVERIFY(!QApplication::overrideCursor());
+        QVERIFY2(quiet.Done(), qPrintable(quiet.unexpected.join("; ")));
+
+        // Stopped by mouse, too.
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QVERIFY(form->Reading());
+        QTRY_COMPARE(form->Button3->text(), QString("Arrêter"));
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QVERIFY(!form->Reading());
+        QVERIFY(form->Edit2->text().isEmpty());
+        QCOMPARE(form->Button3->text(), QString("Verifier"));
         QVERIFY2(quiet.Done(), qPrintable(quiet.unexpected.join("; ")));
 
         // "Verifier" reads the file named, to the end.

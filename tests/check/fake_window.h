@@ -81,6 +81,7 @@ public:
     std::vector<TMessage> messages;
     std::optional<std::string> dialogFolder; // where the open dialog was opened
     bool busy = false;
+    bool stopShown = false; // "Verifier" shows as the stop button
     bool ticking = false;
     TDigestKind kind = TDigestKind::Md5; // what the captions name
 
@@ -171,6 +172,7 @@ private:
     void StartTick() override { ticking = true; }
     void StopTick() override { ticking = false; }
     void SetBusy(bool now) override { busy = now; }
+    void ShowStop(bool shown) override { stopShown = shown; }
     std::string NativePath(std::u16string_view path) override { return ToUtf8(path); }
 
     std::mutex Mutex;

@@ -164,6 +164,34 @@ TEST_F(Rules, EscapeStopsTheReadWithNoVerdict)
     EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
 }
 
+// From the first tick of a read, "Verifier" shows as the stop button and
+// stops the read as Escape does; the progress says Escape. Once the read
+// ends or stops, it is "Verifier" again.
+TEST_F(Rules, StoppingIsVisible)
+{
+    window.Paste(AText);
+    window.Choose(a);
+    EXPECT_FALSE(window.stopShown) << "not before the first tick";
+    window.driver.Tick();
+    EXPECT_TRUE(window.stopShown);
+    EXPECT_NE(window.result.find(u"Échap pour arrêter"), std::u16string::npos);
+    window.Verify();
+    EXPECT_FALSE(window.Reading());
+    EXPECT_FALSE(window.stopShown);
+    EXPECT_EQ(window.result, u"");
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), std::nullopt) << "stopped: no verdict";
+
+    window.Verify();
+    window.driver.Tick();
+    EXPECT_TRUE(window.stopShown);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_FALSE(window.stopShown);
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    window.driver.Tick();
+    EXPECT_FALSE(window.stopShown) << "no read, no stop";
+}
+
 TEST_F(Rules, UnreadableFileHasNoFingerprint)
 {
     window.Paste(u"d41d8cd98f00b204e9800998ecf8427e");

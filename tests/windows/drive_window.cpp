@@ -491,6 +491,16 @@ int wmain(int argc, wchar_t** argv)
     Expect(!FindWindowW(L"#32770", L"Orvenne") && Text(Control("Edit2")).empty(), L"Escape: no verdict, no fingerprint");
     Expect(WaitFor([&] { return Pointer() == idle; }, 2000), L"the pointer comes back once the read stops");
 
+    // Stopped by mouse: "Verifier" shows as "Arrêter" while a read runs.
+    PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
+    Expect(WaitFor([] { return Text(Control("Button3")) == L"Arrêter"; }), L"while reading, the button says Arrêter");
+    Expect(Text(Control("Edit2")).ends_with(L"Échap pour arrêter"), L"the progress says Escape stops it");
+    PostMessageW(Control("Button3"), BM_CLICK, 0, 0);
+    Expect(WaitFor([] { return Text(Control("Edit2")).empty() && Text(Control("Button3")) == L"Verifier"; }, 5000),
+           L"Arrêter clicked: the read stops, Verifier again");
+    Sleep(500);
+    Expect(!FindWindowW(L"#32770", L"Orvenne"), L"stopped by mouse: no verdict");
+
     // The pointer over the green plus: its picture lets the move through.
     RECT plus;
     GetWindowRect(Control("Image3"), &plus);
