@@ -1,12 +1,17 @@
 #include "Controls.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+#include <functional>
 
 TImage::TImage(QWidget* parent)
     : QLabel(parent)
@@ -21,6 +26,50 @@ void TImage::mouseMoveEvent(QMouseEvent* event)
 {
     emit MouseMove(event);
     QLabel::mouseMoveEvent(event);
+}
+
+void TImage::MakePressable(const QString& name)
+{
+    // Tab only: a pointer that passes over it does not take the focus.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(name);
+    setToolTip(name);
+}
+
+namespace {
+
+bool IsPress(const QKeyEvent* event)
+{
+    return event->modifiers() == Qt::NoModifier &&
+           (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+}
+
+// The focus, shown as the style shows it on a button.
+void PaintFocus(QWidget& widget, QRect area)
+{
+    QStylePainter painter(&widget);
+    QStyleOptionFocusRect option;
+    option.initFrom(&widget);
+    option.rect = area;
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
+
+} // namespace
+
+void TImage::keyPressEvent(QKeyEvent* event)
+{
+    if (Pressable() && IsPress(event)) {
+        emit Pressed();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TImage::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (hasFocus() && !pixmap().isNull())
+        PaintFocus(*this, QRect(QPoint(0, 0), pixmap().deviceIndependentSize().toSize()));
 }
 
 TEdit::TEdit(QWidget* parent)
@@ -102,6 +151,7 @@ void TEdit::dropEvent(QDropEvent* event)
 TLinkLabel::TLinkLabel(QWidget* parent)
     : QLabel(parent)
 {
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -109,6 +159,67 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (IsPress(event)) {
+        emit Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TLinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (hasFocus())
+        PaintFocus(*this, rect());
+}
+
+namespace {
+
+class TPressableAccessible : public QAccessibleWidget {
+public:
+    TPressableAccessible(QWidget* widget, QAccessible::Role role, std::function<void()> press)
+        : QAccessibleWidget(widget, role)
+        , Press(std::move(press))
+    {
+    }
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            Press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            if (const auto* label = qobject_cast<const QLabel*>(widget()))
+                return label->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    std::function<void()> Press;
+};
+
+} // namespace
+
+QAccessibleInterface* PressableAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TImage::staticMetaObject.className())) {
+        auto* image = static_cast<TImage*>(object);
+        if (image->Pressable())
+            return new TPressableAccessible(image, QAccessible::Button, [image] { emit image->Pressed(); });
+    }
+    if (className == QLatin1String(TLinkLabel::staticMetaObject.className())) {
+        auto* link = static_cast<TLinkLabel*>(object);
+        return new TPressableAccessible(link, QAccessible::Link, [link] { emit link->Click(); });
+    }
+    return nullptr;
 }
 
 TOpenDialog::TOpenDialog(QWidget* parent)

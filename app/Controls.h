@@ -23,11 +23,19 @@ class TImage : public QLabel {
 public:
     explicit TImage(QWidget* parent);
 
+    // A picture that does something: reached with Tab, pressed with Space
+    // or Enter, named for screen readers, which can press it too.
+    void MakePressable(const QString& name);
+    bool Pressable() const { return focusPolicy() != Qt::NoFocus; }
+
 signals:
     void MouseMove(QMouseEvent* event);
+    void Pressed();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // An edit field that takes a paste or a dropped text whole and at once,
@@ -65,7 +73,15 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
+
+class QAccessibleInterface;
+
+// Screen readers' view of the pressable pictures and of the link: a button
+// and a link, each with the action that a click has.
+QAccessibleInterface* PressableAccessible(const QString& className, QObject* object);
 
 class TOpenDialog : public QFileDialog {
     Q_OBJECT

@@ -37,11 +37,15 @@ bool OffersFiles(const QMimeData* data)
 
 } // namespace
 
+void InstallAccessibleFactories()
+{
+    static const bool installed =
+        (QAccessible::installFactory(FormAccessible), QAccessible::installFactory(PressableAccessible), true);
+    (void)installed;
+}
+
 void TForm1::MakeHandOver()
 {
-    static const bool installed = (QAccessible::installFactory(FormAccessible), true);
-    (void)installed;
-
     // The fields are named after their labels; their hints describe them.
     Label1->setBuddy(Edit1);
     Label2->setBuddy(Edit2);

@@ -127,6 +127,9 @@ Control* Make(const TControlSpec& spec, QWidget* parent)
 TForm1::TForm1()
 {
     Form1 = this;
+    // Before any control exists: a screen reader's view of each is made
+    // once, when first asked for, and kept.
+    InstallAccessibleFactories();
     LoadResources();
     setObjectName("Form1");
     setWindowTitle(Text(ApplicationTitle));
@@ -177,6 +180,8 @@ void TForm1::CreateControls()
     Image2 = Make<TImage>(FormControl("Image2"), GroupBox3);
     Label4 = Make<QLabel>(FormControl("Label4"), GroupBox3);
     Image4 = Make<TImage>(FormControl("Image4"), GroupBox3);
+    Image3->MakePressable(Text(UnfoldName));
+    Image4->MakePressable(Text(FoldName));
     Label5 = Make<TLinkLabel>(FormControl("Label5"), GroupBox3);
     QFont link = WindowFont();
     link.setUnderline(true);
@@ -197,6 +202,15 @@ void TForm1::CreateControls()
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Image3, &TImage::MouseMove, this, &TForm1::Image3MouseMove);
     connect(Image4, &TImage::MouseMove, this, &TForm1::Image4MouseMove);
+    // From the keyboard or a screen reader: the panel, and the focus in it.
+    connect(Image3, &TImage::Pressed, this, [this] {
+        Image3MouseMove(nullptr);
+        Button2->setFocus(Qt::TabFocusReason);
+    });
+    connect(Image4, &TImage::Pressed, this, [this] {
+        Image4MouseMove(nullptr);
+        Image3->setFocus(Qt::TabFocusReason);
+    });
     connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
     connect(Label5, &TLinkLabel::Click, this, &TForm1::Label5Click);
     connect(Edit1, &QLineEdit::textEdited, this, &TForm1::Edit1Edit);

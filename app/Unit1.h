@@ -127,5 +127,8 @@ extern TForm1* Form1;
 // it itself, the main block before it sets the application's icon.
 void LoadResources();
 
+// How screen readers see the window and its pressable pictures and link.
+void InstallAccessibleFactories();
+
 // Shows the window centred on the desktop: placed once, at its folded size.
 void ShowCentred(QWidget& window);

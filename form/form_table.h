@@ -24,6 +24,10 @@ struct TControlSpec {
 inline constexpr std::u16string_view ApplicationTitle = u"Orvenne";
 // What a screen reader says for the folder button, which shows a picture.
 inline constexpr std::u16string_view FolderButtonName = u"Parcourir";
+// What the green plus and the red minus do, for the keyboard and screen
+// readers: they show only a picture.
+inline constexpr std::u16string_view UnfoldName = u"Afficher le panneau des dons";
+inline constexpr std::u16string_view FoldName = u"Masquer le panneau des dons";
 // Button3 while a file is read: it stops the read, as Escape does.
 inline constexpr std::u16string_view StopCaption = u"Arrêter";
 inline constexpr std::u16string_view StopHint = u"Arrête la lecture du fichier (Échap)";
@@ -65,8 +69,8 @@ inline constexpr std::array<TControlSpec, 20> FormControls = {{
 }};
 
 // The keyboard cycle, first to last; hidden controls are passed over.
-inline constexpr std::array<std::string_view, 7> TabCycle = {"Edit1",   "SpeedButton1", "Edit2",  "Edit3",
-                                                             "Button3", "Button2",      "Button1"};
+inline constexpr std::array<std::string_view, 10> TabCycle = {
+    "Edit1", "SpeedButton1", "Edit2", "Edit3", "Button3", "Image3", "Button2", "Label5", "Image4", "Button1"};
 
 // A control's place in the table; the table's size for a name that is none.
 constexpr std::size_t FormControlIndex(std::string_view name)

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "shown_form.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -90,8 +91,8 @@ private slots:
     {
         Unfold();
         form->Edit1->setFocus();
-        const QList<QWidget*> cycle = {form->SpeedButton1, form->Edit2,   form->Edit3,
-                                       form->Button3,      form->Button2, form->Edit1};
+        const QList<QWidget*> cycle = {form->SpeedButton1, form->Edit2, form->Edit3, form->Button3, form->Image3,
+                                       form->Button2,      form->Label5, form->Image4, form->Edit1};
         for (QWidget* expected : cycle) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);
@@ -100,7 +101,56 @@ private slots:
         QApplication::processEvents();
         form->Button3->setFocus();
         QTest::keyClick(form->Button3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->Image3);
+        QTest::keyClick(form->Image3, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    }
+
+    // Without a mouse: the plus unfolds with Space, the link opens with
+    // Enter, the minus folds; the focus follows.
+    void keyboardReachesThePanel()
+    {
+        UrlCatcher browser;
+        const QPoint corner = form->pos();
+        form->Button3->setFocus();
+        QTest::keyClick(form->Button3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->Image3);
+        QTest::keyClick(form->Image3, Qt::Key_Space);
+        QVERIFY(IsFolded(false, corner));
+        QCOMPARE(QApplication::focusWidget(), form->Button2);
+        QTest::keyClick(form->Button2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->Label5);
+        QTest::keyClick(form->Label5, Qt::Key_Return);
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(OrvenneHomePageAddress)});
+        QTest::keyClick(form->Label5, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->Image4);
+        QTest::keyClick(form->Image4, Qt::Key_Return);
+        QVERIFY(IsFolded(true, corner));
+        QCOMPARE(QApplication::focusWidget(), form->Image3);
+    }
+
+    // What a screen reader finds: the plus and the minus as buttons, the
+    // link as a link, each named and pressed as a click would.
+    void screenReaderPressesThem()
+    {
+        UrlCatcher browser;
+        const QPoint corner = form->pos();
+        const auto press = [](QWidget* widget, QAccessible::Role role, const QString& name) {
+            QAccessibleInterface* item = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(item);
+            QCOMPARE(item->role(), role);
+            QCOMPARE(item->text(QAccessible::Name), name);
+            QAccessibleActionInterface* actions = item->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        };
+        press(form->Image3, QAccessible::Button, "Afficher le panneau des dons");
+        QVERIFY(IsFolded(false, corner));
+        press(form->Label5, QAccessible::Link, form->Label5->text());
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(OrvenneHomePageAddress)});
+        press(form->Image4, QAccessible::Button, "Masquer le panneau des dons");
+        QVERIFY(IsFolded(true, corner));
     }
 
     void buttonAndLinkOpenTheirAddresses()
