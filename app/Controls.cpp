@@ -33,7 +33,6 @@ void TImage::MakePressable(const QString& name)
     // Tab only: a pointer that passes over it does not take the focus.
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(name);
-    setToolTip(name);
 }
 
 namespace {

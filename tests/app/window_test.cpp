@@ -150,9 +150,9 @@ private slots:
     void tabOrder()
     {
         // The folder button follows the file field, so that a file can be
-        // picked from the keyboard.
-        const QList<QWidget*> cycle = {form->SpeedButton1, form->Edit2,  form->Edit3,
-                                       form->Button3,      form->Edit1, form->SpeedButton1};
+        // picked from the keyboard; the green plus follows "Verifier".
+        const QList<QWidget*> cycle = {form->SpeedButton1, form->Edit2,  form->Edit3,       form->Button3,
+                                       form->Image3,       form->Edit1, form->SpeedButton1};
         form->Edit1->setFocus();
         for (QWidget* expected : cycle) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
