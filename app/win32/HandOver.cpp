@@ -14,7 +14,7 @@
 namespace {
 
 // The MSAA properties the window sets on its controls.
-const MSAAPROPID Annotated[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+const MSAAPROPID Annotated[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, PROPID_ACC_ROLE};
 
 } // namespace
 
@@ -132,6 +132,11 @@ void TForm1::Annotate()
         if (!spec.Hint.empty())
             Annotations->SetHwndPropStr(Control(spec), DWORD(OBJID_CLIENT), CHILDID_SELF,
                                         PROPID_ACC_DESCRIPTION, Wide(KindText(spec.Hint, kind)).c_str());
+    // The link is a button that draws itself: a link, for a screen reader.
+    VARIANT link{};
+    link.vt = VT_I4;
+    link.lVal = ROLE_SYSTEM_LINK;
+    Annotations->SetHwndProp(Control("Label5"), DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, link);
 }
 
 void TForm1::ClearAnnotations()

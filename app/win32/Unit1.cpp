@@ -122,7 +122,10 @@ void TForm1::CreateControls()
             style |= SS_LEFT | SS_NOPREFIX;
             break;
         case TControlKind::LinkLabel:
-            style |= SS_LEFT | SS_NOTIFY | SS_NOPREFIX;
+            // A button that draws itself as the link: reached with Tab,
+            // pressed with Space, and pressed by a screen reader.
+            windowClass = L"BUTTON";
+            style |= BS_OWNERDRAW | WS_TABSTOP;
             caption = Wide(OrvenneLinkCaption);
             break;
         case TControlKind::Edit:
@@ -142,7 +145,15 @@ void TForm1::CreateControls()
             caption = Wide(FolderButtonName); // not drawn; what a screen reader says
             break;
         case TControlKind::Picture:
-            style |= SS_OWNERDRAW; // no SS_NOTIFY: the pointer's moves reach the window
+            if (spec.Name == "Image3" || spec.Name == "Image4") {
+                // The plus and the minus do something: buttons that draw
+                // their picture, named for screen readers.
+                windowClass = L"BUTTON";
+                style |= BS_OWNERDRAW | WS_TABSTOP;
+                caption = Wide(spec.Name == "Image3" ? UnfoldName : FoldName);
+            } else {
+                style |= SS_OWNERDRAW; // no SS_NOTIFY: the pointer's moves reach the window
+            }
             break;
         case TControlKind::Panel:
             break;
@@ -196,6 +207,10 @@ void TForm1::CreateControls()
         SendMessageW(field, EM_SETLIMITTEXT, 0, 0);
         SetWindowSubclass(field, FieldProc, 0, DWORD_PTR(this));
     }
+    // The pointer passes through the plus and the minus to the window, as
+    // through the other pictures: moving over them folds and unfolds.
+    for (HWND picture : {Control("Image3"), Control("Image4")})
+        SetWindowSubclass(picture, PassPointerProc, 0, 0);
 }
 
 void TForm1::FormCreate()
@@ -225,6 +240,14 @@ void TForm1::ShowCentred()
     ShowWindow(Handle, SW_SHOWNORMAL);
     UpdateWindow(Handle);
     SetFocus(Control("Edit1"));
+}
+
+LRESULT CALLBACK TForm1::PassPointerProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR)
+{
+    if (message == WM_NCHITTEST)
+        return HTTRANSPARENT;
+    return DefSubclassProc(control, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -278,8 +301,14 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             Button2Click();
         } else if (code == BN_CLICKED && from == Control("Button3")) {
             Button3Click();
-        } else if (code == STN_CLICKED && from == Control("Label5")) {
+        } else if (code == BN_CLICKED && from == Control("Label5")) {
             Label5Click();
+        } else if (code == BN_CLICKED && from == Control("Image3")) {
+            Image3MouseMove();
+            SetFocus(Control("Button2"));
+        } else if (code == BN_CLICKED && from == Control("Image4")) {
+            Image4MouseMove();
+            SetFocus(Control("Image3"));
         } else if (code == EN_CHANGE && from == Control("Edit3") && !Writing) {
             Edit3Change();
         } else if (code == EN_CHANGE && from == Control("Edit1") && !Writing) {
@@ -308,13 +337,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (HWND(wParam) == Control("Label5")) {
             SetCursor(LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
-        }
-        break;
-    case WM_CTLCOLORSTATIC:
-        if (HWND(lParam) == Control("Label5")) {
-            SetTextColor(HDC(wParam), LinkColour());
-            SetBkMode(HDC(wParam), TRANSPARENT);
-            return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
         }
         break;
     case WM_DRAWITEM:
@@ -361,8 +383,21 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 // The colour of a picture's bottom-left pixel is its transparent colour.
 void TForm1::DrawPicture(const DRAWITEMSTRUCT& item)
 {
-    const auto picture = Pictures.find(item.hwndItem);
     RECT area = item.rcItem;
+    if (item.hwndItem == Control("Label5")) {
+        // The link in the link's colour, underlined, on the window's face.
+        FillRect(item.hDC, &area, GetSysColorBrush(COLOR_BTNFACE));
+        const HGDIOBJ old = SelectObject(item.hDC, LinkFont);
+        SetTextColor(item.hDC, LinkColour());
+        SetBkMode(item.hDC, TRANSPARENT);
+        const std::wstring caption = Wide(OrvenneLinkCaption);
+        DrawTextW(item.hDC, caption.c_str(), int(caption.size()), &area, DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(item.hDC, old);
+        if (item.itemState & ODS_FOCUS)
+            DrawFocusRect(item.hDC, &area);
+        return;
+    }
+    const auto picture = Pictures.find(item.hwndItem);
     // A picture draws only its own pixels: what it does not cover shows
     // what lies beneath, a label included.
     const bool glyph = item.hwndItem == Control("SpeedButton1");
@@ -385,6 +420,9 @@ void TForm1::DrawPicture(const DRAWITEMSTRUCT& item)
     if (glyph && (item.itemState & ODS_FOCUS)) {
         InflateRect(&area, -3, -3);
         DrawFocusRect(item.hDC, &area);
+    } else if (item.itemState & ODS_FOCUS) {
+        const RECT around{left, top, left + width, top + height};
+        DrawFocusRect(item.hDC, &around);
     }
     SelectObject(source, old);
     DeleteDC(source);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+
 namespace {
 
 HWND Window = nullptr;
@@ -145,9 +146,21 @@ void Copy(const std::wstring& text)
 
 // Pasted into a field as a person does: a click in it, everything in it
 // selected, Ctrl+V.
+void ClickIn(std::string_view field);
+
 void Paste(std::string_view field, const std::wstring& text)
 {
     Copy(text);
+    ClickIn(field);
+    Sleep(200);
+    SendMessageTimeoutW(Control(field), EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, nullptr);
+    Press({VK_CONTROL, 'V'});
+    Sleep(300);
+}
+
+// A click in a control, as a person gives it the focus.
+void ClickIn(std::string_view field)
+{
     SetForegroundWindow(Window);
     WaitFor([] { return GetForegroundWindow() == Window; }, 2000);
     // The window gives the focus back to its control when it comes to the
@@ -164,10 +177,6 @@ void Paste(std::string_view field, const std::wstring& text)
         SendInput(2, click, sizeof(INPUT));
         WaitFor([&] { return Focused() == Control(field); }, 1000);
     }
-    Sleep(200);
-    SendMessageTimeoutW(Control(field), EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, nullptr);
-    Press({VK_CONTROL, 'V'});
-    Sleep(300);
 }
 
 // A name with Windows' separators.
@@ -511,6 +520,21 @@ int wmain(int argc, wchar_t** argv)
     Sleep(500); // drawn
     Expect(LinkReadable(), L"the link stands out from the window's face");
 
+    // Without a mouse: Tab goes from "Verifier" to the plus, « Faire un
+    // don », the link, the minus; Space on the minus folds, on the plus
+    // unfolds, and the focus follows.
+    ClickIn("Edit3");
+    const std::string_view cycle[] = {"Button3", "Image3", "Button2", "Label5", "Image4"};
+    for (std::string_view name : cycle) {
+        Press({VK_TAB});
+        Expect(WaitFor([&] { return Focused() == Control(name); }, 2000), L"Tab reaches " + Wide(std::string(name)));
+    }
+    Press({VK_SPACE});
+    Expect(WaitFor([] { return ClientSize().cy == 189; }, 5000) && Focused() == Control("Image3"),
+           L"Space on the minus folds; the focus on the plus");
+    Press({VK_SPACE});
+    Expect(WaitFor([] { return ClientSize().cy == 243; }, 5000) && Focused() == Control("Button2"),
+           L"Space on the plus unfolds; the focus on « Faire un don »");
     // Closed in the middle of a read: the program ends at once.
     Type("Edit1", big);
     PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
