@@ -425,6 +425,11 @@ private slots:
         QCOMPARE(form->Edit3->text(), QString("abc"));
         QTest::keyClicks(form->Edit3, " ");
         QCOMPARE(form->Edit3->text(), QString("abc"));
+        // In the middle, the caret stays where the space was typed.
+        form->Edit3->setCursorPosition(1);
+        QTest::keyClicks(form->Edit3, " x");
+        QCOMPARE(form->Edit3->text(), QString("axbc"));
+        QCOMPARE(form->Edit3->cursorPosition(), 2);
     }
 };
 

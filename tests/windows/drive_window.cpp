@@ -405,6 +405,16 @@ int wmain(int argc, wchar_t** argv)
                Text(Control("GroupBox1")) == L"Calcul MD5 de l'empreinte du fichier",
            L"MD5 again: the window as its table says");
     Expect(!FindWindowW(L"#32770", L"Orvenne"), L"set, not pasted: no answer until Verifier");
+    // A space typed in the middle goes, and the caret stays where it was.
+    ClickIn("Edit3");
+    SendMessageTimeoutW(Control("Edit3"), EM_SETSEL, 5, 5, SMTO_ABORTIFHUNG, 5000, nullptr);
+    Press({VK_SPACE});
+    DWORD caret = 0;
+    Expect(WaitFor([&] {
+               SendMessageTimeoutW(Control("Edit3"), EM_GETSEL, WPARAM(&caret), 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+               return Text(Control("Edit3")) == md5 && caret == 5;
+           }, 2000),
+           L"a space typed goes; the caret stays");
     // Longer than an edit control's default limit of 32,767 characters.
     std::wstring longList;
     for (int i = 0; longList.size() < 45000; ++i)
