@@ -5,7 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
@@ -221,9 +225,39 @@ QAccessibleInterface* PressableAccessible(const QString& className, QObject* obj
     return nullptr;
 }
 
+namespace {
+
+// Icons and kinds of file told by their names alone: a file's contents may
+// sit on a share that takes its time, and the dialog asks on the window's
+// thread.
+class TNameOnlyIcons : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir() || info.isRoot())
+            return QFileIconProvider::icon(info.isRoot() ? Drive : Folder);
+        const QMimeType type = Names.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        const QIcon themed = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        return themed.isNull() ? QFileIconProvider::icon(File) : themed;
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir() || info.isRoot())
+            return QFileIconProvider::type(info);
+        return Names.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    }
+
+private:
+    QMimeDatabase Names;
+};
+
+} // namespace
+
 TOpenDialog::TOpenDialog(QWidget* parent)
     : QFileDialog(parent)
 {
+    static TNameOnlyIcons icons;
+    setIconProvider(&icons);
     setAcceptMode(QFileDialog::AcceptOpen);
     // Any name may be typed, even one that names nothing.
     setFileMode(QFileDialog::AnyFile);

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -89,6 +91,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Threads() <= threads + 1, 120000);
         qInfo() << "threads" << threads << "->" << Threads() << ", resident" << memory << "->" << ResidentKiB() << "KiB";
         QVERIFY(ResidentKiB() < memory + 20 * 1024);
+    }
+
+    // The open dialog in the stalled file's folder: it lists it without
+    // reading any file's contents on the window's thread.
+    void dialogOpensAtOnceBesideAStalledFile()
+    {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QFileInfo(QString::fromLocal8Bit(stalled)).absolutePath()));
+        QElapsedTimer clock;
+        qint64 shown = -1;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog && shown < 0) {
+                shown = clock.elapsed();
+                // Long enough for its list to be drawn, icons and kinds
+                // included.
+                QTimer::singleShot(300, dialog, [dialog] { dialog->close(); });
+            }
+        });
+        poll.start(10);
+        clock.start();
+        form->Button1Click();
+        const qint64 closed = clock.elapsed();
+        poll.stop();
+        QDir::setCurrent(before);
+        qInfo() << "dialog shown after" << shown << "ms, closed after" << closed << "ms";
+        QVERIFY(shown >= 0 && shown < PromptMs);
+        QVERIFY2(closed < 300 + PromptMs, qPrintable(QString::number(closed)));
     }
 
     void closingAnswersAtOnce()
