@@ -35,66 +35,93 @@ alignas(64) constexpr std::uint64_t Sha512Constants[80] = {
 };
 
 // One round, with the eight working variables named by where they stand:
-// the callers rotate the names instead of moving the values.
-inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t& d, std::uint64_t e,
-                  std::uint64_t f, std::uint64_t g, std::uint64_t& h, std::uint64_t kw)
+// the callers rotate the names instead of moving the values. Ch's two
+// halves share no bit, so they are added apart; Maj reuses b ^ c, which is
+// the round before's a ^ b (carried in `bc`).
+inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t, std::uint64_t& d, std::uint64_t e,
+                  std::uint64_t f, std::uint64_t g, std::uint64_t& h, std::uint64_t kw, std::uint64_t& bc)
 {
     const std::uint64_t t1 =
-        h + (std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41)) + (g ^ (e & (f ^ g))) + kw;
+        h + kw + (std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41)) + (e & f) + (~e & g);
     d += t1;
-    h = t1 + (std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39)) + ((a & b) | (c & (a | b)));
+    const std::uint64_t ab = a ^ b;
+    h = t1 + (std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39)) + ((ab & bc) ^ b);
+    bc = ab;
 }
 
 // The message schedule, two words at a time where the processor has
 // 128-bit vectors (every x86-64 does): W[t] and W[t+1] need only words
-// from before W[t]. The constants are added in the same pass.
-__attribute__((always_inline)) inline void Schedule(const std::uint8_t* block, std::uint64_t (&kw)[80])
-{
-    alignas(16) std::uint64_t w[80];
-    for (std::size_t i = 0; i < 16; ++i)
-        w[i] = LoadBe64(block + 8 * i);
+// from before W[t]. The constants are added in the same pass. Eight words
+// are made while the rounds use the eight from 16 words before: the
+// vector units work beside the rounds' scalar ones.
+struct TSchedule {
+    alignas(16) std::uint64_t W[80];
+    alignas(16) std::uint64_t Kw[80];
+
+    __attribute__((always_inline)) void Load(const std::uint8_t* block)
+    {
+        for (std::size_t i = 0; i < 16; ++i) {
+            W[i] = LoadBe64(block + 8 * i);
+            Kw[i] = W[i] + Sha512Constants[i];
+        }
+    }
+
+    // W[t] to W[t + 7], and their constants added.
+    __attribute__((always_inline)) void Make(std::size_t t)
+    {
 #ifdef __SSE2__
-    const auto rotr = [](__m128i x, int n) { return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n)); };
-    for (std::size_t t = 16; t < 80; t += 2) {
-        const __m128i w2 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + t - 2));
-        const __m128i w15 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + t - 15));
-        const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr(w2, 19), rotr(w2, 61)), _mm_srli_epi64(w2, 6));
-        const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr(w15, 1), rotr(w15, 8)), _mm_srli_epi64(w15, 7));
-        const __m128i sum = _mm_add_epi64(_mm_add_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(w + t - 16)), s0),
-                                          _mm_add_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w + t - 7)), s1));
-        _mm_store_si128(reinterpret_cast<__m128i*>(w + t), sum);
-    }
-    for (std::size_t t = 0; t < 80; t += 2)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(kw + t),
-                         _mm_add_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(w + t)),
-                                       _mm_load_si128(reinterpret_cast<const __m128i*>(Sha512Constants + t))));
+        const auto rotr = [](__m128i x, int n) { return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n)); };
+        for (std::size_t u = t; u < t + 8; u += 2) {
+            const __m128i w2 = _mm_load_si128(reinterpret_cast<const __m128i*>(W + u - 2));
+            const __m128i w15 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(W + u - 15));
+            const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr(w2, 19), rotr(w2, 61)), _mm_srli_epi64(w2, 6));
+            const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr(w15, 1), rotr(w15, 8)), _mm_srli_epi64(w15, 7));
+            const __m128i sum =
+                _mm_add_epi64(_mm_add_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(W + u - 16)), s0),
+                              _mm_add_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(W + u - 7)), s1));
+            _mm_store_si128(reinterpret_cast<__m128i*>(W + u), sum);
+            _mm_store_si128(reinterpret_cast<__m128i*>(Kw + u),
+                            _mm_add_epi64(sum, _mm_load_si128(reinterpret_cast<const __m128i*>(Sha512Constants + u))));
+        }
 #else
-    for (std::size_t t = 16; t < 80; ++t) {
-        const std::uint64_t s0 = std::rotr(w[t - 15], 1) ^ std::rotr(w[t - 15], 8) ^ (w[t - 15] >> 7);
-        const std::uint64_t s1 = std::rotr(w[t - 2], 19) ^ std::rotr(w[t - 2], 61) ^ (w[t - 2] >> 6);
-        w[t] = w[t - 16] + s0 + w[t - 7] + s1;
-    }
-    for (std::size_t t = 0; t < 80; ++t)
-        kw[t] = Sha512Constants[t] + w[t];
+        for (std::size_t u = t; u < t + 8; ++u) {
+            const std::uint64_t s0 = std::rotr(W[u - 15], 1) ^ std::rotr(W[u - 15], 8) ^ (W[u - 15] >> 7);
+            const std::uint64_t s1 = std::rotr(W[u - 2], 19) ^ std::rotr(W[u - 2], 61) ^ (W[u - 2] >> 6);
+            W[u] = W[u - 16] + s0 + W[u - 7] + s1;
+            Kw[u] = W[u] + Sha512Constants[u];
+        }
 #endif
+    }
+};
+
+// Eight rounds, after which the names stand where they started.
+__attribute__((always_inline)) inline void EightRounds(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c,
+                                                       std::uint64_t& d, std::uint64_t& e, std::uint64_t& f,
+                                                       std::uint64_t& g, std::uint64_t& h, const std::uint64_t* kw,
+                                                       std::uint64_t& bc)
+{
+    Round(a, b, c, d, e, f, g, h, kw[0], bc);
+    Round(h, a, b, c, d, e, f, g, kw[1], bc);
+    Round(g, h, a, b, c, d, e, f, kw[2], bc);
+    Round(f, g, h, a, b, c, d, e, kw[3], bc);
+    Round(e, f, g, h, a, b, c, d, kw[4], bc);
+    Round(d, e, f, g, h, a, b, c, kw[5], bc);
+    Round(c, d, e, f, g, h, a, b, kw[6], bc);
+    Round(b, c, d, e, f, g, h, a, kw[7], bc);
 }
 
 __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
                                                       std::size_t count)
 {
     for (; count > 0; --count, blocks += 128) {
-        std::uint64_t kw[80];
-        Schedule(blocks, kw);
+        TSchedule schedule;
+        schedule.Load(blocks);
         auto [a, b, c, d, e, f, g, h] = chain;
+        std::uint64_t bc = b ^ c;
         for (std::size_t i = 0; i < 80; i += 8) {
-            Round(a, b, c, d, e, f, g, h, kw[i]);
-            Round(h, a, b, c, d, e, f, g, kw[i + 1]);
-            Round(g, h, a, b, c, d, e, f, kw[i + 2]);
-            Round(f, g, h, a, b, c, d, e, kw[i + 3]);
-            Round(e, f, g, h, a, b, c, d, kw[i + 4]);
-            Round(d, e, f, g, h, a, b, c, kw[i + 5]);
-            Round(c, d, e, f, g, h, a, b, kw[i + 6]);
-            Round(b, c, d, e, f, g, h, a, kw[i + 7]);
+            if (i + 16 < 80)
+                schedule.Make(i + 16);
+            EightRounds(a, b, c, d, e, f, g, h, schedule.Kw + i, bc);
         }
         AddInto(chain, {a, b, c, d, e, f, g, h});
     }
@@ -106,17 +133,17 @@ void BlocksPortable(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blo
 }
 
 #if defined(__x86_64__)
-// The same code where the processor has BMI2: its rotations take three
-// operands, and save a move each.
-__attribute__((target("bmi2"))) void BlocksBmi2(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
-                                                std::size_t count)
+// The same code where the processor has BMI1 and BMI2: its rotations take
+// three operands, and save a move each; and-not is one instruction.
+__attribute__((target("bmi,bmi2"))) void BlocksBmi2(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
+                                                    std::size_t count)
 {
     BlocksBody(chain, blocks, count);
 }
 
 const bool Bmi2 = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi2");
+    return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }();
 #endif
 
