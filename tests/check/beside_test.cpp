@@ -153,7 +153,7 @@ TEST(Beside, AListHandedOverChoosesItsFile)
         FakeWindow window;
         window.driver.HandedOver(ToUtf8(list));
         ASSERT_TRUE(window.Finish());
-        EXPECT_EQ(window.file, x);
+        EXPECT_TRUE(SamePath(window.file, x));
         EXPECT_EQ(window.TakeAnswer(), *bytes == 'a' ? TAnswer::Match : TAnswer::Modified);
         EXPECT_FALSE(window.dialogFolder);
     }

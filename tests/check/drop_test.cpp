@@ -82,7 +82,8 @@ TEST(Drop, ChecksumListsAreReadOrChecked)
     EXPECT_FALSE(read.Refusal);
     EXPECT_EQ(read.Text, FromUtf8(list.substr(3))) << "whole, without its BOM";
     EXPECT_EQ(read.Kind, TDigestKind::Md5);
-    EXPECT_EQ(read.Present, std::vector<std::string>{ToUtf8(download)}) << "the only one of its files here";
+    ASSERT_EQ(read.Present.size(), 1u) << "the only one of its files here";
+    EXPECT_TRUE(SamePath(FromUtf8(read.Present[0]), download));
 
     const struct {
         const char16_t* name;
@@ -103,7 +104,7 @@ TEST(Drop, ChecksumListsAreReadOrChecked)
         FakeWindow window;
         window.driver.Dropped(ReadDroppedPaths({ToUtf8(files.Path(row.name))}));
         ASSERT_TRUE(window.Finish());
-        EXPECT_EQ(window.file, files.Path(row.name));
+        EXPECT_TRUE(SamePath(window.file, files.Path(row.name)));
         EXPECT_EQ(window.reference, u"");
         if (row.bytes.empty()) {
             EXPECT_EQ(window.TakeAnswer(), TAnswer::Unreadable);

@@ -37,6 +37,12 @@ inline const std::u16string Sha512B = u"5267768822ee624d48fce15ec5ca79cbd602cb7f
 inline const std::u16string Blake2bA = u"333fcb4ee1aa7c115355ec66ceac917c8bfd815bf7587d325aec1864edd24e34"
                                 u"d5abe2c6b1b5ee3face62fed78dbef802f2a85cb91d455a8f5249d330853cb3c";
 
+// The same file named either way: Windows takes / and \ alike.
+inline bool SamePath(std::u16string_view a, std::u16string_view b)
+{
+    return NativePath(ToUtf8(a)) == NativePath(ToUtf8(b));
+}
+
 // A fresh folder of files for one test, removed with what it holds.
 class TestFiles {
 public:

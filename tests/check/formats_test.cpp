@@ -112,7 +112,7 @@ TEST(Formats, PastedOrDroppedEachNamesItsFile)
                     ASSERT_TRUE(window.Finish());
                     if (window.file.empty())
                         window.Choose(download);
-                    EXPECT_EQ(window.file, download);
+                    EXPECT_TRUE(SamePath(window.file, download));
                 } else {
                     window.Paste(format.text);
                     window.Choose(download);
@@ -134,7 +134,7 @@ TEST(Formats, TheListsNameTellsTheKind)
     FakeWindow window;
     window.driver.Dropped(ReadDroppedPaths({ToUtf8(files.Path(u"SHA512SUMS"))}));
     ASSERT_TRUE(window.Finish());
-    EXPECT_EQ(window.file, a) << "the one file it names, chosen";
+    EXPECT_TRUE(SamePath(window.file, a)) << "the one file it names, chosen";
     EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified) << "BLAKE2b's digits under SHA-512's name";
     // Pasted, the same line may be either.
     FakeWindow pasted;
