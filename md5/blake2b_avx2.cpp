@@ -69,15 +69,18 @@ __attribute__((target("avx2"))) inline void Round(V& a, V& b, V& c, V& d, const 
     // Lane i of a column step is G number i; set_epi64x takes lanes 3 to 0.
     G(a, b, c, d, _mm256_set_epi64x(m[s[6]], m[s[4]], m[s[2]], m[s[0]]),
       _mm256_set_epi64x(m[s[7]], m[s[5]], m[s[3]], m[s[1]]));
-    // Row c turns by two lanes: its halves swap, which costs less.
-    b = _mm256_permute4x64_epi64(b, _MM_SHUFFLE(0, 3, 2, 1));
-    c = _mm256_permute2x128_si256(c, c, 0x01);
-    d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(2, 1, 0, 3));
-    G(a, b, c, d, _mm256_set_epi64x(m[s[14]], m[s[12]], m[s[10]], m[s[8]]),
-      _mm256_set_epi64x(m[s[15]], m[s[13]], m[s[11]], m[s[9]]));
-    b = _mm256_permute4x64_epi64(b, _MM_SHUFFLE(2, 1, 0, 3));
-    c = _mm256_permute2x128_si256(c, c, 0x01);
-    d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(0, 3, 2, 1));
+    // The diagonal step keeps row b in place and turns rows a, c and d:
+    // b is the last value a G makes and the first the next one needs, so
+    // no turn waits on it. Lane i then holds the G that takes v[4 + i]:
+    // G number 7, 4, 5, 6.
+    a = _mm256_permute4x64_epi64(a, _MM_SHUFFLE(2, 1, 0, 3));
+    c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(0, 3, 2, 1));
+    d = _mm256_permute2x128_si256(d, d, 0x01);
+    G(a, b, c, d, _mm256_set_epi64x(m[s[12]], m[s[10]], m[s[8]], m[s[14]]),
+      _mm256_set_epi64x(m[s[13]], m[s[11]], m[s[9]], m[s[15]]));
+    a = _mm256_permute4x64_epi64(a, _MM_SHUFFLE(0, 3, 2, 1));
+    c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(2, 1, 0, 3));
+    d = _mm256_permute2x128_si256(d, d, 0x01);
 }
 
 template <std::size_t... R>
