@@ -394,12 +394,14 @@ TActions TCheck::FileFieldEdited(std::u16string_view text)
 TActions TCheck::VerifyPressed(std::u16string_view given)
 {
     const std::u16string fileField = PathAsGiven(given);
-    if (fileField != given) {
-        TActions actions = VerifyPressed(fileField);
-        if (!fileField.empty())
-            actions.File = fileField;
-        return actions;
-    }
+    TActions actions = Verify(fileField);
+    if (fileField != given && !fileField.empty())
+        actions.File = fileField;
+    return actions;
+}
+
+TActions TCheck::Verify(std::u16string_view fileField)
+{
     TActions actions;
     if (fileField.empty()) {
         actions.Message = TMessage{TAnswer::NeedFile, u"Choisissez d'abord le fichier téléchargé", false};
@@ -466,7 +468,7 @@ TActions TCheck::ReferencePasted()
     // one pasted first waits for the rest.
     if (Phase != TPhase::Read || Needed(Reference) == 0)
         return {};
-    return VerifyPressed(Path);
+    return Verify(Path);
 }
 
 void TCheck::ListNamed(std::u16string_view text, TDigestKind kind)

@@ -156,6 +156,8 @@ private:
     enum class TPhase { Idle, Reading, Read };
 
     TActions StartRead(std::u16string_view path, bool verdictWanted);
+    // "Verifier" for a path already as the file system names it.
+    TActions Verify(std::u16string_view fileField);
     // The list's line for the file now chosen, shown in the field.
     void PickLine(TActions& actions);
     TMessage VerdictNow() const;

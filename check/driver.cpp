@@ -61,8 +61,11 @@ void TDriver::VerifyPressed(std::u16string_view fileField)
 void TDriver::ReadEnded(unsigned serial)
 {
     if (const auto list = Lists.Take(serial)) {
+        // No list read: the reading thread failed where nobody expected it.
         if (list->List)
             ListRead(*list->List);
+        else
+            Window.ShowMessage(UnreadableMessage(list->Fingerprint.Failure));
         return;
     }
     const auto read = Reader.Take(serial);
