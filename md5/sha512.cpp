@@ -49,65 +49,109 @@ inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t, std::uint64_t
     bc = ab;
 }
 
-// The message schedule, two words at a time where the processor has
-// 128-bit vectors (every x86-64 does): W[t] and W[t+1] need only words
-// from before W[t]. The constants are added in the same pass. Eight words
-// are made while the rounds use the eight from 16 words before: the
-// vector units work beside the rounds' scalar ones.
+// The message schedule, made sixteen words ahead of the rounds that use
+// them, two words to a vector where the processor has 128-bit vectors
+// (every x86-64 does): W[t] and W[t+1] need only words from before W[t].
+// The sixteen newest words stay in registers; only the words with their
+// constants added go through memory, to the rounds.
 struct TSchedule {
-    alignas(16) std::uint64_t W[80];
+#ifdef __SSE2__
+    __m128i X[8]; // W[t] and W[t + 1] in X[t / 2 % 8]
+#else
+    std::uint64_t W[16]; // W[t] in W[t % 16]
+#endif
     alignas(16) std::uint64_t Kw[80];
 
     __attribute__((always_inline)) void Load(const std::uint8_t* block)
     {
+#ifdef __SSE2__
+        for (std::size_t j = 0; j < 8; ++j) {
+            X[j] = _mm_set_epi64x(std::int64_t(LoadBe64(block + 16 * j + 8)), std::int64_t(LoadBe64(block + 16 * j)));
+            StoreKw(2 * j, X[j]);
+        }
+#else
         for (std::size_t i = 0; i < 16; ++i) {
             W[i] = LoadBe64(block + 8 * i);
             Kw[i] = W[i] + Sha512Constants[i];
         }
+#endif
     }
 
-    // W[t] to W[t + 7], and their constants added.
+    // W[t + 16] and W[t + 17] in place of W[t] and W[t + 1], J being
+    // t / 2 % 8, and their constants added.
+    template <std::size_t J>
     __attribute__((always_inline)) void Make(std::size_t t)
     {
 #ifdef __SSE2__
         const auto rotr = [](__m128i x, int n) { return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n)); };
-        for (std::size_t u = t; u < t + 8; u += 2) {
-            const __m128i w2 = _mm_load_si128(reinterpret_cast<const __m128i*>(W + u - 2));
-            const __m128i w15 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(W + u - 15));
-            const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr(w2, 19), rotr(w2, 61)), _mm_srli_epi64(w2, 6));
-            const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr(w15, 1), rotr(w15, 8)), _mm_srli_epi64(w15, 7));
-            const __m128i sum =
-                _mm_add_epi64(_mm_add_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(W + u - 16)), s0),
-                              _mm_add_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(W + u - 7)), s1));
-            _mm_store_si128(reinterpret_cast<__m128i*>(W + u), sum);
-            _mm_store_si128(reinterpret_cast<__m128i*>(Kw + u),
-                            _mm_add_epi64(sum, _mm_load_si128(reinterpret_cast<const __m128i*>(Sha512Constants + u))));
-        }
+        // The two words that straddle two vectors.
+        const auto straddling = [](__m128i low, __m128i high) {
+            return _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(low), _mm_castsi128_pd(high), 1));
+        };
+        const __m128i w1 = straddling(X[J], X[(J + 1) % 8]);
+        const __m128i w9 = straddling(X[(J + 4) % 8], X[(J + 5) % 8]);
+        const __m128i w14 = X[(J + 7) % 8];
+        const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr(w1, 1), rotr(w1, 8)), _mm_srli_epi64(w1, 7));
+        const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr(w14, 19), rotr(w14, 61)), _mm_srli_epi64(w14, 6));
+        X[J] = _mm_add_epi64(_mm_add_epi64(X[J], s0), _mm_add_epi64(w9, s1));
+        StoreKw(t + 16, X[J]);
 #else
-        for (std::size_t u = t; u < t + 8; ++u) {
-            const std::uint64_t s0 = std::rotr(W[u - 15], 1) ^ std::rotr(W[u - 15], 8) ^ (W[u - 15] >> 7);
-            const std::uint64_t s1 = std::rotr(W[u - 2], 19) ^ std::rotr(W[u - 2], 61) ^ (W[u - 2] >> 6);
-            W[u] = W[u - 16] + s0 + W[u - 7] + s1;
-            Kw[u] = W[u] + Sha512Constants[u];
+        for (std::size_t u = t; u < t + 2; ++u) {
+            const std::uint64_t w1 = W[(u + 1) % 16], w14 = W[(u + 14) % 16];
+            const std::uint64_t s0 = std::rotr(w1, 1) ^ std::rotr(w1, 8) ^ (w1 >> 7);
+            const std::uint64_t s1 = std::rotr(w14, 19) ^ std::rotr(w14, 61) ^ (w14 >> 6);
+            W[u % 16] += s0 + W[(u + 9) % 16] + s1;
+            Kw[u + 16] = W[u % 16] + Sha512Constants[u + 16];
         }
 #endif
     }
+
+#ifdef __SSE2__
+    __attribute__((always_inline)) void StoreKw(std::size_t t, __m128i words)
+    {
+        const __m128i constants = _mm_load_si128(reinterpret_cast<const __m128i*>(Sha512Constants + t));
+        _mm_store_si128(reinterpret_cast<__m128i*>(Kw + t), _mm_add_epi64(words, constants));
+    }
+#endif
 };
 
-// Eight rounds, after which the names stand where they started.
-__attribute__((always_inline)) inline void EightRounds(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c,
-                                                       std::uint64_t& d, std::uint64_t& e, std::uint64_t& f,
-                                                       std::uint64_t& g, std::uint64_t& h, const std::uint64_t* kw,
-                                                       std::uint64_t& bc)
+// Sixteen rounds from round t, making the words sixteen rounds ahead while
+// there are any to make. After them the names stand where they started.
+template <bool MakeWords>
+__attribute__((always_inline)) inline void SixteenRounds(TSchedule& s, std::size_t t, std::uint64_t& a,
+                                                         std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
+                                                         std::uint64_t& e, std::uint64_t& f, std::uint64_t& g,
+                                                         std::uint64_t& h, std::uint64_t& bc)
 {
+    const auto make = [&]<std::size_t J>() {
+        if constexpr (MakeWords)
+            s.Make<J>(t + 2 * J);
+    };
+    const std::uint64_t* kw = s.Kw + t;
     Round(a, b, c, d, e, f, g, h, kw[0], bc);
     Round(h, a, b, c, d, e, f, g, kw[1], bc);
+    make.template operator()<0>();
     Round(g, h, a, b, c, d, e, f, kw[2], bc);
     Round(f, g, h, a, b, c, d, e, kw[3], bc);
+    make.template operator()<1>();
     Round(e, f, g, h, a, b, c, d, kw[4], bc);
     Round(d, e, f, g, h, a, b, c, kw[5], bc);
+    make.template operator()<2>();
     Round(c, d, e, f, g, h, a, b, kw[6], bc);
     Round(b, c, d, e, f, g, h, a, kw[7], bc);
+    make.template operator()<3>();
+    Round(a, b, c, d, e, f, g, h, kw[8], bc);
+    Round(h, a, b, c, d, e, f, g, kw[9], bc);
+    make.template operator()<4>();
+    Round(g, h, a, b, c, d, e, f, kw[10], bc);
+    Round(f, g, h, a, b, c, d, e, kw[11], bc);
+    make.template operator()<5>();
+    Round(e, f, g, h, a, b, c, d, kw[12], bc);
+    Round(d, e, f, g, h, a, b, c, kw[13], bc);
+    make.template operator()<6>();
+    Round(c, d, e, f, g, h, a, b, kw[14], bc);
+    Round(b, c, d, e, f, g, h, a, kw[15], bc);
+    make.template operator()<7>();
 }
 
 __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
@@ -118,11 +162,12 @@ __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 
         schedule.Load(blocks);
         auto [a, b, c, d, e, f, g, h] = chain;
         std::uint64_t bc = b ^ c;
-        for (std::size_t i = 0; i < 80; i += 8) {
-            if (i + 16 < 80)
-                schedule.Make(i + 16);
-            EightRounds(a, b, c, d, e, f, g, h, schedule.Kw + i, bc);
-        }
+        // A loop on purpose: unrolled, the block no longer fits the
+        // processor's cache of decoded instructions, and runs a fifth slower.
+#pragma GCC unroll 1
+        for (std::size_t t = 0; t < 64; t += 16)
+            SixteenRounds<true>(schedule, t, a, b, c, d, e, f, g, h, bc);
+        SixteenRounds<false>(schedule, 64, a, b, c, d, e, f, g, h, bc);
         AddInto(chain, {a, b, c, d, e, f, g, h});
     }
 }
@@ -133,25 +178,26 @@ void BlocksPortable(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blo
 }
 
 #if defined(__x86_64__)
-// The same code where the processor has BMI1 and BMI2: its rotations take
-// three operands, and save a move each; and-not is one instruction.
-__attribute__((target("bmi,bmi2"))) void BlocksBmi2(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
+// The same code where the processor has AVX, BMI1 and BMI2: vector and
+// scalar rotations take three operands, and save a move each; and-not is
+// one instruction.
+__attribute__((target("avx,bmi,bmi2"))) void BlocksVex(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
                                                     std::size_t count)
 {
     BlocksBody(chain, blocks, count);
 }
 
-const bool Bmi2 = [] {
+const bool Vex = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    return __builtin_cpu_supports("avx") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }();
 #endif
 
 void Sha512Blocks(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks, std::size_t count)
 {
 #if defined(__x86_64__)
-    if (Bmi2 && ShaExtensionsInUse())
-        return BlocksBmi2(chain, blocks, count);
+    if (Vex && ShaExtensionsInUse())
+        return BlocksVex(chain, blocks, count);
 #endif
     BlocksPortable(chain, blocks, count);
 }
