@@ -8,6 +8,7 @@
 
 #include <immintrin.h>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -73,14 +74,17 @@ __attribute__((target("avx2"))) inline void Round(V& a, V& b, V& c, V& d, const 
     // b is the last value a G makes and the first the next one needs, so
     // no turn waits on it. Lane i then holds the G that takes v[4 + i]:
     // G number 7, 4, 5, 6.
+    // d's halves swap by the same instruction as the other turns: the
+    // one made for swapping halves is split into many more operations on
+    // some processors (AMD's first Zen: eight).
     a = _mm256_permute4x64_epi64(a, _MM_SHUFFLE(2, 1, 0, 3));
     c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(0, 3, 2, 1));
-    d = _mm256_permute2x128_si256(d, d, 0x01);
+    d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(1, 0, 3, 2));
     G(a, b, c, d, _mm256_set_epi64x(m[s[12]], m[s[10]], m[s[8]], m[s[14]]),
       _mm256_set_epi64x(m[s[13]], m[s[11]], m[s[9]], m[s[15]]));
     a = _mm256_permute4x64_epi64(a, _MM_SHUFFLE(0, 3, 2, 1));
     c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(2, 1, 0, 3));
-    d = _mm256_permute2x128_si256(d, d, 0x01);
+    d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(1, 0, 3, 2));
 }
 
 template <std::size_t... R>
@@ -96,13 +100,9 @@ __attribute__((target("avx2"))) void Blake2bCompressAvx2(std::array<std::uint64_
                                                          const std::uint8_t* block, std::uint64_t countLow,
                                                          std::uint64_t countHigh, bool last)
 {
+    // x86 is little-endian: the block's bytes are the message words.
     std::uint64_t m[16];
-    for (std::size_t i = 0; i < 16; ++i) {
-        std::uint64_t word = 0;
-        for (int k = 7; k >= 0; --k)
-            word = word << 8 | block[8 * i + std::size_t(k)];
-        m[i] = word;
-    }
+    std::memcpy(m, block, sizeof m);
     const V low = _mm256_loadu_si256(reinterpret_cast<const V*>(chain.data()));
     const V high = _mm256_loadu_si256(reinterpret_cast<const V*>(chain.data() + 4));
     V a = low, b = high;

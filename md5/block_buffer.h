@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -90,11 +91,14 @@ inline std::uint64_t LoadBe64(const std::uint8_t* p)
     return std::uint64_t(LoadBe32(p)) << 32 | LoadBe32(p + 4);
 }
 
+// Through memcpy, which the compiler makes one load: byte by byte, sixteen
+// of these in a row were turned into dozens of vector instructions.
 inline std::uint64_t LoadLe64(const std::uint8_t* p)
 {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = v << 8 | p[i];
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
     return v;
 }
 
