@@ -4,32 +4,17 @@
 #pragma once
 
 #include "digests.h"
+#include "random_bytes.h"
 #include "timing.h"
 
 #include <openssl/evp.h>
 
 #include <array>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace digests_bench {
-
-constexpr std::size_t MaxSize = std::size_t(64) << 20;
-
-inline const std::uint8_t* Buffer()
-{
-    static std::vector<std::uint8_t> storage = [] {
-        std::vector<std::uint8_t> bytes(MaxSize + 64);
-        std::mt19937 random(1);
-        for (auto& byte : bytes)
-            byte = std::uint8_t(random());
-        return bytes;
-    }();
-    const auto address = reinterpret_cast<std::uintptr_t>(storage.data());
-    return storage.data() + ((64 - address % 64) % 64);
-}
 
 using TDigestBytes = std::array<std::uint8_t, 64>;
 

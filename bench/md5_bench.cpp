@@ -2,33 +2,16 @@
 #include "bench_common.h"
 #include "fingerprint.h"
 #include "md5.h"
+#include "random_bytes.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
-
-constexpr std::size_t MaxSize = std::size_t(64) << 20;
-
-// One buffer for every case: 64-byte aligned, with room to start one byte in.
-const std::uint8_t* Buffer(bool misaligned)
-{
-    static std::vector<std::uint8_t> storage = [] {
-        std::vector<std::uint8_t> bytes(MaxSize + 128);
-        std::mt19937 random(1);
-        for (auto& byte : bytes)
-            byte = std::uint8_t(random());
-        return bytes;
-    }();
-    auto address = reinterpret_cast<std::uintptr_t>(storage.data());
-    const std::uint8_t* aligned = storage.data() + ((64 - address % 64) % 64);
-    return misaligned ? aligned + 1 : aligned;
-}
 
 TFingerprint Ours(const std::uint8_t* data, std::size_t size)
 {

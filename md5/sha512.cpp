@@ -115,17 +115,19 @@ struct TSchedule {
 #endif
 };
 
-// Sixteen rounds from round t, making the words sixteen rounds ahead while
-// there are any to make. After them the names stand where they started.
-template <bool MakeWords>
-__attribute__((always_inline)) inline void SixteenRounds(TSchedule& s, std::size_t t, std::uint64_t& a,
-                                                         std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
-                                                         std::uint64_t& e, std::uint64_t& f, std::uint64_t& g,
-                                                         std::uint64_t& h, std::uint64_t& bc)
+// Eight rounds from round t, each pair making the two words sixteen
+// rounds ahead of it while there are any to make (J counting the pairs
+// from the last multiple of sixteen). After them the names stand where
+// they started.
+template <bool MakeWords, std::size_t J>
+__attribute__((always_inline)) inline void EightRounds(TSchedule& s, std::size_t t, std::uint64_t& a,
+                                                       std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
+                                                       std::uint64_t& e, std::uint64_t& f, std::uint64_t& g,
+                                                       std::uint64_t& h, std::uint64_t& bc)
 {
-    const auto make = [&]<std::size_t J>() {
+    const auto make = [&]<std::size_t K>() {
         if constexpr (MakeWords)
-            s.Make<J>(t + 2 * J);
+            s.Make<J + K>(t + 2 * K);
     };
     const std::uint64_t* kw = s.Kw + t;
     Round(a, b, c, d, e, f, g, h, kw[0], bc);
@@ -140,18 +142,16 @@ __attribute__((always_inline)) inline void SixteenRounds(TSchedule& s, std::size
     Round(c, d, e, f, g, h, a, b, kw[6], bc);
     Round(b, c, d, e, f, g, h, a, kw[7], bc);
     make.template operator()<3>();
-    Round(a, b, c, d, e, f, g, h, kw[8], bc);
-    Round(h, a, b, c, d, e, f, g, kw[9], bc);
-    make.template operator()<4>();
-    Round(g, h, a, b, c, d, e, f, kw[10], bc);
-    Round(f, g, h, a, b, c, d, e, kw[11], bc);
-    make.template operator()<5>();
-    Round(e, f, g, h, a, b, c, d, kw[12], bc);
-    Round(d, e, f, g, h, a, b, c, kw[13], bc);
-    make.template operator()<6>();
-    Round(c, d, e, f, g, h, a, b, kw[14], bc);
-    Round(b, c, d, e, f, g, h, a, kw[15], bc);
-    make.template operator()<7>();
+}
+
+template <bool MakeWords>
+__attribute__((always_inline)) inline void SixteenRounds(TSchedule& s, std::size_t t, std::uint64_t& a,
+                                                         std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
+                                                         std::uint64_t& e, std::uint64_t& f, std::uint64_t& g,
+                                                         std::uint64_t& h, std::uint64_t& bc)
+{
+    EightRounds<MakeWords, 0>(s, t, a, b, c, d, e, f, g, h, bc);
+    EightRounds<MakeWords, 4>(s, t + 8, a, b, c, d, e, f, g, h, bc);
 }
 
 __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
