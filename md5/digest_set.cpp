@@ -19,13 +19,18 @@ TDigestSet::TDigestSet(TAlgorithms algorithms, TFileBlocks::TGuard guard)
     Sha256Start(Sha256);
     Sha512Start(Sha512);
     Blake2bStart(Blake2b);
-    if (Algorithms == Bit(TAlgorithm::Md5))
+    if (!Helped(Algorithms))
         return;
     try {
         Helper = std::thread([this] { Help(); });
     } catch (const std::system_error&) {
         // No thread to be had: this one computes them all, in turn.
     }
+}
+
+bool TDigestSet::Helped(TAlgorithms algorithms)
+{
+    return (algorithms & ~Bit(TAlgorithm::Md5)) != 0;
 }
 
 TDigestSet::~TDigestSet()

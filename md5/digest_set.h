@@ -21,6 +21,9 @@ public:
     TDigestSet(const TDigestSet&) = delete;
     TDigestSet& operator=(const TDigestSet&) = delete;
 
+    // Digests besides MD5 are asked for: a helper thread computes them.
+    static bool Helped(TAlgorithms algorithms);
+
     // Every digest takes the block: MD5 before this returns, the others up
     // to BlocksKept blocks later. False when the helper's reading of a
     // block faulted.

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -254,10 +255,33 @@ private:
 // under /proc). `length` is the size the file reported, 0 for none: no more
 // is read, as with a mapping, and a file that ends early and is now shorter
 // than that has shrunk.
+//
+// The blocks' memory is mapped on its own, so that it goes back to the
+// system when the read ends: taken from the heap, the 16 MiB of each read
+// stopped while stalled stayed with its thread's arena once it ended.
+class TBlockMemory {
+public:
+    explicit TBlockMemory(std::size_t length)
+        : Length(length), Base(mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))
+    {
+        if (Base == MAP_FAILED)
+            throw std::bad_alloc();
+    }
+    ~TBlockMemory() { munmap(Base, Length); }
+    TBlockMemory(const TBlockMemory&) = delete;
+    TBlockMemory& operator=(const TBlockMemory&) = delete;
+
+    std::uint8_t* Bytes() const { return static_cast<std::uint8_t*>(Base); }
+
+private:
+    const std::size_t Length;
+    void* const Base;
+};
+
 class TReadBlocks : public TFileBlocks {
 public:
-    TReadBlocks(TFile&& file, std::uint64_t length)
-        : File(std::move(file)), Length(length), Buffer(new std::uint8_t[(BlocksKept + 1) * ReadBuffer])
+    TReadBlocks(TFile&& file, std::uint64_t length, std::size_t trailing)
+        : File(std::move(file)), Length(length), Slots(trailing + 1), Buffer(Slots * ReadBuffer)
     {
         posix_fadvise(File.Descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
@@ -272,8 +296,8 @@ public:
         if (wanted == 0)
             return 0;
         // Buffers in turn: a block stays while the next ones are fed.
-        Turn = (Turn + 1) % (BlocksKept + 1);
-        std::uint8_t* const buffer = Buffer.get() + Turn * ReadBuffer;
+        Turn = (Turn + 1) % Slots;
+        std::uint8_t* const buffer = Buffer.Bytes() + Turn * ReadBuffer;
         ssize_t got;
         do
             got = read(File.Descriptor, buffer, wanted);
@@ -301,7 +325,8 @@ public:
 private:
     TFile File;
     const std::uint64_t Length;
-    const std::unique_ptr<std::uint8_t[]> Buffer;
+    const std::size_t Slots;
+    const TBlockMemory Buffer;
     std::size_t Turn = 0;
     std::unique_ptr<TReadAhead> Ahead;
     std::uint64_t Done = 0;
@@ -309,7 +334,7 @@ private:
 
 } // namespace
 
-TOpenedFile OpenFileBlocks(const std::string& path, TReadWay way)
+TOpenedFile OpenFileBlocks(const std::string& path, TReadWay way, std::size_t trailing)
 {
     TOpenedFile opened;
     // Looked at before it is opened: opening a device can act on it.
@@ -346,7 +371,7 @@ TOpenedFile OpenFileBlocks(const std::string& path, TReadWay way)
         }
         file = mapped->TakeFile();
     }
-    opened.Blocks = std::make_unique<TReadBlocks>(std::move(file), opened.Length);
+    opened.Blocks = std::make_unique<TReadBlocks>(std::move(file), opened.Length, trailing);
     return opened;
 }
 

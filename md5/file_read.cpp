@@ -39,7 +39,7 @@ TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& p
                                  TAlgorithms algorithms)
 {
     TFileFingerprint result;
-    TOpenedFile file = OpenFileBlocks(path, way);
+    TOpenedFile file = OpenFileBlocks(path, way, TDigestSet::Helped(algorithms) ? BlocksKept : 0);
     result.Failure = file.Failure;
     result.Stamp = file.Stamp;
     if (result.Ok()) {

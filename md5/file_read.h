@@ -44,5 +44,7 @@ struct TOpenedFile {
 };
 
 // `path` as the file system takes it. A device or a pipe is refused
-// without being opened.
-TOpenedFile OpenFileBlocks(const std::string& path, TReadWay way);
+// without being opened. `trailing`: for how many blocks after it a block's
+// bytes must stay (BlocksKept when digests run on another thread, 0 when
+// none do); a source may keep them longer.
+TOpenedFile OpenFileBlocks(const std::string& path, TReadWay way, std::size_t trailing);

@@ -283,8 +283,8 @@ bool StampOf(HANDLE handle, TFileStamp& stamp)
 } // namespace
 
 // Windows has only one way here: reading. `way` is accepted for the
-// callers' sake.
-TOpenedFile OpenFileBlocks(const std::string& path, TReadWay)
+// callers' sake, and the ring always keeps BlocksKept blocks behind it.
+TOpenedFile OpenFileBlocks(const std::string& path, TReadWay, std::size_t)
 {
     TOpenedFile opened;
     const std::wstring wide = Wide(path);
