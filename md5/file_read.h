@@ -14,9 +14,9 @@
 // Takes one block's bytes; the engines behind it, or a guard around it. A
 // block's bytes stay as they are until BlocksKept more have been fed: the
 // digests on another thread may trail by that many. The more they trail,
-// the less they slow the reading thread (measured with SHA-256 beside MD5
-// over 1 GiB, two processors: 8 blocks, 0.90 of MD5 alone; 32, 0.94; 64,
-// 0.96), at the price of the blocks' memory: 16 MiB at 256 KiB a block.
+// the less they slow the reading thread (SHA-256 beside MD5 over 1 GiB, two
+// processors: 8 blocks, 485 MiB/s; 32, 505; 64, 516; MD5 alone, 540), at
+// the price of the blocks' memory: 16 MiB at 256 KiB a block.
 using TFeed = std::function<void(const std::uint8_t* bytes, std::uint32_t length)>;
 inline constexpr std::size_t BlocksKept = 64;
 

@@ -8,11 +8,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -95,13 +95,12 @@ struct TBlock {
     DWORD Error = 0; // with Failed
 };
 
-// Blocks in the ring: 16 read ahead of the engine, besides those handed out.
-constexpr std::size_t RingSlots = 16 + BlocksKept;
-
 class TBlockRing {
 public:
-    TBlockRing(HANDLE file, std::uint64_t length)
-        : File(file), Length(length)
+    // `trailing`: how many blocks handed out the digests on another thread
+    // may still be reading.
+    TBlockRing(HANDLE file, std::uint64_t length, std::size_t trailing)
+        : File(file), Length(length), Ring(Ahead + trailing)
     {
         try {
             Reader = std::thread([this] { Run(); });
@@ -203,11 +202,11 @@ private:
     const HANDLE File;
     const std::uint64_t Length;
     std::uint64_t Read = 0; // by whichever thread reads
-    std::array<TBlock, RingSlots> Ring;
-    // The reader keeps clear of the last BlocksKept blocks handed out, which
-    // the digests on another thread may still be reading.
-    static constexpr std::uint64_t Ahead = RingSlots - BlocksKept;
+    // Blocks read ahead of the engine at most; the ring's other blocks are
+    // those handed out that are still being read.
+    static constexpr std::uint64_t Ahead = 16;
     static constexpr std::uint64_t Refill = Ahead / 2; // blocks left when the reader goes on
+    std::vector<TBlock> Ring;
     SRWLOCK Lock = SRWLOCK_INIT;
     CONDITION_VARIABLE ReaderMoved = CONDITION_VARIABLE_INIT;
     CONDITION_VARIABLE EngineMoved = CONDITION_VARIABLE_INIT;
@@ -224,8 +223,8 @@ private:
 // The blocks of the ring, as the loop takes them.
 class TRingBlocks : public TFileBlocks {
 public:
-    TRingBlocks(std::unique_ptr<TFile> file, std::uint64_t length)
-        : File(std::move(file)), Length(length)
+    TRingBlocks(std::unique_ptr<TFile> file, std::uint64_t length, std::size_t trailing)
+        : File(std::move(file)), Length(length), Trailing(trailing)
     {
     }
 
@@ -234,7 +233,7 @@ public:
         // Nothing is read before the first block is asked for: the caller
         // may stop before it.
         if (!Ring)
-            Ring = std::make_unique<TBlockRing>(File->Handle, Length);
+            Ring = std::make_unique<TBlockRing>(File->Handle, Length, Trailing);
         const TBlock* block = Ring->Next();
         if (!block)
             return 0;
@@ -257,6 +256,7 @@ public:
 private:
     const std::unique_ptr<TFile> File;
     const std::uint64_t Length;
+    const std::size_t Trailing;
     std::unique_ptr<TBlockRing> Ring; // last: its thread stops before the file closes
 };
 
@@ -283,8 +283,8 @@ bool StampOf(HANDLE handle, TFileStamp& stamp)
 } // namespace
 
 // Windows has only one way here: reading. `way` is accepted for the
-// callers' sake, and the ring always keeps BlocksKept blocks behind it.
-TOpenedFile OpenFileBlocks(const std::string& path, TReadWay, std::size_t)
+// callers' sake.
+TOpenedFile OpenFileBlocks(const std::string& path, TReadWay, std::size_t trailing)
 {
     TOpenedFile opened;
     const std::wstring wide = Wide(path);
@@ -321,7 +321,7 @@ TOpenedFile OpenFileBlocks(const std::string& path, TReadWay, std::size_t)
         return opened;
     }
     opened.Length = std::uint64_t(size);
-    opened.Blocks = std::make_unique<TRingBlocks>(std::move(file), opened.Length);
+    opened.Blocks = std::make_unique<TRingBlocks>(std::move(file), opened.Length, trailing);
     return opened;
 }
 
