@@ -1,5 +1,5 @@
 // Our SHA-1, SHA-256, SHA-512 and BLAKE2b against OpenSSL's (EVP), the same
-// buffers in one run, by the SHA extensions and by the portable code.
+// buffers in one run, by each engine's fastest path and by the portable code.
 #include "bench_common.h"
 #include "digests_ratios.h"
 
@@ -12,10 +12,11 @@ using namespace digests_bench;
 void BM_Ours(benchmark::State& state)
 {
     const TEngine& engine = Engines[state.range(0)];
-    UseShaExtensions(state.range(2) == 0);
+    if (state.range(2) != 0)
+        UsePath(engine.Kind, TEnginePath::Portable);
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine.Ours(Buffer(), std::size_t(state.range(1))));
-    UseShaExtensions(true);
+        benchmark::DoNotOptimize(Ours(engine.Kind, Buffer(), std::size_t(state.range(1))));
+    UseFastestPaths();
     state.SetLabel(std::string(engine.Name) + (state.range(2) ? " portable" : ""));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(1));
 }

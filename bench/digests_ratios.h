@@ -3,7 +3,8 @@
 // Benchmark's table, on Windows (under wine) on their own.
 #pragma once
 
-#include "digests.h"
+#include "cpu.h"
+#include "digest.h"
 #include "random_bytes.h"
 #include "timing.h"
 
@@ -19,26 +20,30 @@ namespace digests_bench {
 using TDigestBytes = std::array<std::uint8_t, 64>;
 
 struct TEngine {
+    TDigestKind Kind;
     const char* Name;
     const char* OpenSslName;
-    TDigestBytes (*Ours)(const std::uint8_t*, std::size_t);
     double Floor; // the ratio the engine must keep
 };
 
-template <typename Digest>
-TDigestBytes Widened(const Digest& digest)
-{
-    TDigestBytes bytes{};
-    std::copy(digest.begin(), digest.end(), bytes.begin());
-    return bytes;
-}
-
 inline const TEngine Engines[] = {
-    {"SHA-1", "SHA1", [](const std::uint8_t* d, std::size_t n) { return Widened(Sha1Sum(d, n)); }, 0.95},
-    {"SHA-256", "SHA2-256", [](const std::uint8_t* d, std::size_t n) { return Widened(Sha256Sum(d, n)); }, 0.95},
-    {"SHA-512", "SHA2-512", [](const std::uint8_t* d, std::size_t n) { return Widened(Sha512Sum(d, n)); }, 0.90},
-    {"BLAKE2b", "BLAKE2B-512", [](const std::uint8_t* d, std::size_t n) { return Widened(Blake2bSum(d, n)); }, 0.90},
+    {TDigestKind::Sha1, "SHA-1", "SHA1", 0.95},
+    {TDigestKind::Sha256, "SHA-256", "SHA2-256", 0.95},
+    {TDigestKind::Sha512, "SHA-512", "SHA2-512", 0.90},
+    {TDigestKind::Blake2b, "BLAKE2b", "BLAKE2B-512", 0.90},
 };
+
+// Ours, through the table of kinds as the reader calls it.
+inline TDigestBytes Ours(TDigestKind kind, const std::uint8_t* data, std::size_t size)
+{
+    const TDigestInfo& info = DigestInfo(kind);
+    TDigestWork work;
+    info.Start(work);
+    info.Feed(work, data, size);
+    TDigestBytes digest{};
+    info.Close(work, digest.data());
+    return digest;
+}
 
 class TOpenSsl {
 public:
@@ -69,30 +74,30 @@ private:
 // neighbour slows both alike; the ratio is of the medians.
 inline void PrintRatios(int rounds)
 {
-    std::printf("\n64 MiB, %d interleaved rounds (SHA extensions %s):\n", rounds,
-                ShaExtensionsAvailable() ? "present" : "absent");
+    std::printf("\n64 MiB, %d interleaved rounds:\n", rounds);
     for (const TEngine& engine : Engines) {
+        const std::vector<TEnginePath> paths = PathsAvailable(engine.Kind);
         for (bool portable : {false, true}) {
-            if (portable && !ShaExtensionsAvailable())
+            if (portable && paths.size() == 1)
                 continue; // the same code either way
-            UseShaExtensions(!portable);
+            UsePath(engine.Kind, portable ? TEnginePath::Portable : paths.back());
             const TOpenSsl openssl(engine.OpenSslName);
             std::vector<double> ours, theirs;
             bool same = true;
             for (int round = 0; round < rounds; ++round) {
                 TDigestBytes a, b;
-                ours.push_back(Seconds([&] { a = engine.Ours(Buffer(), MaxSize); }));
+                ours.push_back(Seconds([&] { a = Ours(engine.Kind, Buffer(), MaxSize); }));
                 theirs.push_back(Seconds([&] { b = openssl(Buffer(), MaxSize); }));
                 same = same && a == b;
             }
             const double ratio = Median(theirs) / Median(ours);
-            std::printf("ratio %s%s/OpenSSL at 64 MiB: %.3f (%.0f against %.0f MiB/s)%s%s\n", engine.Name,
+            std::printf("ratio %s%s/OpenSSL at 64 MiB: %.3f (%.0f against %.0f MiB/s, %s)%s%s\n", engine.Name,
                         portable ? " portable" : "", ratio, 64 / Median(ours), 64 / Median(theirs),
-                        portable ? "" : (ratio >= engine.Floor ? "" : "  BELOW ITS FLOOR"),
+                        PathName(EnginePath(engine.Kind)), portable ? "" : (ratio >= engine.Floor ? "" : "  BELOW ITS FLOOR"),
                         same ? "" : "  DIGESTS DIFFER");
         }
     }
-    UseShaExtensions(true);
+    UseFastestPaths();
 }
 
 } // namespace digests_bench

@@ -53,7 +53,7 @@ TFingerprint InMemory()
 }
 
 // As the window does it: a job, and a wait for its word.
-TFileFingerprint ThroughWorker(TReadWay way, TAlgorithms algorithms = Bit(TAlgorithm::Md5))
+TFileFingerprint ThroughWorker(TReadWay way, TDigestKinds kinds = Bit(TDigestKind::Md5))
 {
     std::mutex mutex;
     std::condition_variable told;
@@ -65,7 +65,7 @@ TFileFingerprint ThroughWorker(TReadWay way, TAlgorithms algorithms = Bit(TAlgor
             finished = true;
             told.notify_one();
         },
-        way, std::nullopt, algorithms);
+        way, std::nullopt, kinds);
     std::unique_lock lock(mutex);
     told.wait(lock, [&] { return finished; });
     return job.Result().Fingerprint;
@@ -148,14 +148,14 @@ void PrintRatios(int rounds)
 // thread over the same blocks, against MD5 alone; warm, interleaved.
 void PrintSecondDigestRatio(int rounds)
 {
-    const TAlgorithms both = Bit(TAlgorithm::Md5) | Bit(TAlgorithm::Sha256);
+    const TDigestKinds both = Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256);
     std::vector<double> alone, paired;
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
         TFileFingerprint a, b;
         alone.push_back(Seconds([&] { a = ThroughWorker(TReadWay::Read); }));
         paired.push_back(Seconds([&] { b = ThroughWorker(TReadWay::Read, both); }));
-        same = same && a.Fingerprint == b.Fingerprint && b.Text(TAlgorithm::Sha256).size() == 64;
+        same = same && a.Fingerprint == b.Fingerprint && b.Text(TDigestKind::Sha256).size() == 64;
     }
     std::printf("ratio MD5+SHA-256 file path / MD5 file path: %.3f%s\n", Median(alone) / Median(paired),
                 same ? "" : "  FINGERPRINTS DIFFER");

@@ -24,7 +24,7 @@ TFingerprint InMemory(const std::vector<std::uint8_t>& bytes)
     return Md5Sum(bytes.data(), bytes.size());
 }
 
-TFileFingerprint ThroughWorker(const std::string& path, TAlgorithms algorithms = Bit(TAlgorithm::Md5))
+TFileFingerprint ThroughWorker(const std::string& path, TDigestKinds kinds = Bit(TDigestKind::Md5))
 {
     std::mutex mutex;
     std::condition_variable told;
@@ -36,7 +36,7 @@ TFileFingerprint ThroughWorker(const std::string& path, TAlgorithms algorithms =
             finished = true;
             told.notify_one();
         },
-        TReadWay::Read, std::nullopt, algorithms);
+        TReadWay::Read, std::nullopt, kinds);
     std::unique_lock lock(mutex);
     told.wait(lock, [&] { return finished; });
     return job.Result().Fingerprint;
@@ -61,7 +61,7 @@ int main()
     ThroughWorker(path); // into the cache
     // Every read of the window computes SHA-256 beside MD5, on another
     // thread over the same blocks.
-    const TAlgorithms both = Bit(TAlgorithm::Md5) | Bit(TAlgorithm::Sha256);
+    const TDigestKinds both = Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256);
     std::vector<double> memory, read, paired;
     bool same = true;
     for (int round = 0; round < 7; ++round) {
@@ -70,7 +70,7 @@ int main()
         read.push_back(Seconds([&] { result = ThroughWorker(path); }));
         paired.push_back(Seconds([&] { pair = ThroughWorker(path, both); }));
         same = same && result.Ok() && result.Fingerprint == expected && pair.Fingerprint == expected &&
-               pair.Text(TAlgorithm::Sha256) == HexText(Sha256Sum(bytes.data(), bytes.size()).data(), 32);
+               pair.Text(TDigestKind::Sha256) == HexText(Sha256Sum(bytes.data(), bytes.size()).data(), 32);
     }
     std::filesystem::remove(file);
     const double mib = double(FileSize) / (1 << 20);

@@ -1,6 +1,5 @@
 // Our engine against OpenSSL's MD5 (EVP), the same buffers in one run.
 #include "bench_common.h"
-#include "fingerprint.h"
 #include "md5.h"
 #include "random_bytes.h"
 

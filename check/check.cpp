@@ -32,22 +32,6 @@ std::u16string PasteTheRightOne(TDigestKind kind)
     return u"\nCollez l'empreinte " + (name.empty() ? Computed : name) + u" donnée par l'auteur pour ce fichier.";
 }
 
-TAlgorithm AlgorithmOf(TDigestKind kind)
-{
-    switch (kind) {
-    case TDigestKind::Sha1:
-        return TAlgorithm::Sha1;
-    case TDigestKind::Sha256:
-        return TAlgorithm::Sha256;
-    case TDigestKind::Sha512:
-        return TAlgorithm::Sha512;
-    case TDigestKind::Blake2b:
-        return TAlgorithm::Blake2b;
-    default:
-        return TAlgorithm::Md5;
-    }
-}
-
 // The reference's line with the text compared, and its kind.
 TEntry LineOf(const TReference& reference)
 {
@@ -67,7 +51,7 @@ std::ostream& operator<<(std::ostream& out, TAnswer answer)
     return out << Names[std::size_t(answer)];
 }
 
-TAlgorithms Needed(const TReference& reference)
+TDigestKinds Needed(const TReference& reference)
 {
     if (reference.TooLong || reference.Status != TPick::Picked || reference.Text.empty() ||
         !AllHexDigits(reference.Text))
@@ -76,22 +60,20 @@ TAlgorithms Needed(const TReference& reference)
     const TDigestKind kind = KindOf(line);
     if (DigitsOf(kind) != line.Hash.size())
         return 0;
-    // 128 digits that no tag or label names: SHA-512 or BLAKE2b.
-    if (kind == TDigestKind::Sha512 && line.Kind == TDigestKind::Untold)
-        return Bit(TAlgorithm::Sha512) | Bit(TAlgorithm::Blake2b);
-    return Bit(AlgorithmOf(kind));
+    // Digits that no tag or label names: every kind of their length (128
+    // digits: SHA-512 or BLAKE2b).
+    return line.Kind == TDigestKind::Untold ? KindsOfDigits(line.Hash.size()) : Bit(kind);
 }
 
 TDigestKind ShownKind(const TReference& reference, const TTexts& texts)
 {
-    const TAlgorithms needed = Needed(reference);
+    const TDigestKinds needed = Needed(reference);
     if (needed == 0)
         return TDigestKind::Md5;
-    if (needed == (Bit(TAlgorithm::Sha512) | Bit(TAlgorithm::Blake2b)))
-        return !SameIgnoringCase(reference.Text, texts[std::size_t(TAlgorithm::Sha512)]) &&
-                       SameIgnoringCase(reference.Text, texts[std::size_t(TAlgorithm::Blake2b)])
-                   ? TDigestKind::Blake2b
-                   : TDigestKind::Sha512;
+    // Of the kinds the digits may be, the one they match; else the first.
+    for (TDigestKind kind : ComputedKinds)
+        if (Has(needed, kind) && SameIgnoringCase(reference.Text, texts[kind]))
+            return kind;
     return KindOf(LineOf(reference));
 }
 
@@ -138,12 +120,13 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
         return {TAnswer::OtherKind,
                 u"Orvenne ne calcule pas les empreintes " + line.Tag + u"." + PasteTheRightOne(TDigestKind::Untold),
                 true};
-    if (const TAlgorithms needed = Needed(reference)) {
+    if (const TDigestKinds needed = Needed(reference)) {
         bool computed = false;
-        for (std::size_t algorithm = 0; algorithm < AlgorithmCount; ++algorithm)
-            if (needed & (1u << algorithm)) {
-                computed = computed || !texts[algorithm].empty();
-                if (SameIgnoringCase(text, texts[algorithm]))
+        for (TDigestKind kind : ComputedKinds)
+            if (Has(needed, kind)) {
+                const std::u16string& computedText = texts[kind];
+                computed = computed || !computedText.empty();
+                if (SameIgnoringCase(text, computedText))
                     return {TAnswer::Match, u"Vous pouvez installer le logiciel", false};
             }
         // Never a verdict on a fingerprint that was not computed.
@@ -201,11 +184,11 @@ TMessage UnreadableMessage(TFileFailure failure)
     return {TAnswer::Unreadable, std::u16string(u"Impossible de lire ce fichier\n") + reason, true};
 }
 
-TAlgorithms TCheck::ToCompute() const
+TDigestKinds TCheck::ToCompute() const
 {
     // SHA-256 costs a read nothing on a thread of its own, and is what
     // most download pages publish: always there to answer a later paste.
-    return Bit(TAlgorithm::Md5) | Bit(TAlgorithm::Sha256) | Needed(Reference);
+    return Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256) | Needed(Reference);
 }
 
 TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
@@ -232,7 +215,7 @@ TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
     VerdictWanted = verdictWanted;
     Rechecking = false;
     PickLine(actions);
-    actions.Algorithms = ToCompute();
+    actions.Kinds = ToCompute();
     Present(actions);
     return actions;
 }
@@ -245,7 +228,7 @@ void TCheck::Present(TActions& actions)
     Speaking = shown;
     actions.Kind = shown;
     if (Phase == TPhase::Read)
-        actions.Result = Texts[std::size_t(AlgorithmOf(shown))];
+        actions.Result = Texts[shown];
 }
 
 void TCheck::PickLine(TActions& actions)
@@ -420,7 +403,7 @@ TActions TCheck::Verify(std::u16string_view fileField)
     // nothing when it has not changed.
     actions.Read = Path;
     actions.Unless = Stamp;
-    actions.Algorithms = ToCompute();
+    actions.Kinds = ToCompute();
     Phase = TPhase::Reading;
     VerdictWanted = true;
     Rechecking = true;
@@ -488,7 +471,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     Rechecking = false;
     if (unchanged) {
         Phase = TPhase::Read;
-        actions.Result = Texts[std::size_t(AlgorithmOf(Speaking))];
+        actions.Result = Texts[Speaking];
         actions.Message = VerdictNow();
         return actions;
     }
@@ -504,11 +487,11 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     }
     Phase = TPhase::Read;
     Computed = 0;
-    for (std::size_t algorithm = 0; algorithm < AlgorithmCount; ++algorithm) {
-        const std::string& text = fingerprint.Texts[algorithm];
-        Texts[algorithm].assign(text.begin(), text.end());
+    for (TDigestKind kind : ComputedKinds) {
+        const std::string& text = fingerprint.Text(kind);
+        Texts[kind].assign(text.begin(), text.end());
         if (!text.empty())
-            Computed |= 1u << algorithm;
+            Computed |= Bit(kind);
     }
     Stamp = fingerprint.Stamp;
     Unfinished = read.UnfinishedDownload;
@@ -529,7 +512,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     }
     Speaking = ShownKind(Reference, Texts);
     actions.Kind = Speaking;
-    actions.Result = Texts[std::size_t(AlgorithmOf(Speaking))];
+    actions.Result = Texts[Speaking];
     if (verdict)
         actions.Message = VerdictNow();
     return actions;

@@ -4,7 +4,7 @@
 // is given; nothing here knows a window.
 #pragma once
 
-#include "fingerprint.h"
+#include "file_fingerprint.h"
 #include "reference.h"
 
 #include <array>
@@ -46,7 +46,7 @@ struct TActions {
     bool StopRead = false;
     std::optional<std::u16string> Read; // start reading this path (after stopping any read)
     std::optional<TFileStamp> Unless;   // with Read: not if the file still has this stamp
-    TAlgorithms Algorithms = Bit(TAlgorithm::Md5); // with Read: what to compute
+    TDigestKinds Kinds = Bit(TDigestKind::Md5); // with Read: what to compute
     bool LookBeside = false; // with Read: look for the file's fingerprint beside it, too
     std::optional<std::u16string> File; // the file field, written as the path it names
     // The kind of fingerprint the window now speaks of, when it changed: its
@@ -95,13 +95,13 @@ struct TReference {
     bool TooLong = false;
 };
 
-// The file's fingerprints as text, by TAlgorithm; empty where not computed.
-using TTexts = std::array<std::u16string, AlgorithmCount>;
+// The file's fingerprints as text, by kind; empty where not computed.
+using TTexts = TByKind<std::u16string>;
 
 // What a reference needs computed to be judged: its kind's algorithm; a
 // bare 128 digits is SHA-512 or BLAKE2b. None for a reference that gives a
 // reason instead.
-TAlgorithms Needed(const TReference& reference);
+TDigestKinds Needed(const TReference& reference);
 
 // The verdict on a reference for a file whose fingerprints are `texts`,
 // those that the reference needs among them. A match is only ever every
@@ -164,14 +164,14 @@ private:
     // The kind the window names, and the result field with it.
     void Present(TActions& actions);
     // What a read now computes: MD5 and SHA-256, and what the reference needs.
-    TAlgorithms ToCompute() const;
+    TDigestKinds ToCompute() const;
     // A fingerprint Orvenne took itself fills the field.
     void Take(TActions& actions, const TReference& reference, std::u16string_view field);
 
     TPhase Phase = TPhase::Idle;
     std::u16string Path;          // the file read, or being read
     TTexts Texts;                 // its fingerprints, once read
-    TAlgorithms Computed = 0;     // which of them
+    TDigestKinds Computed = 0;     // which of them
     TDigestKind Speaking = TDigestKind::Md5; // the kind the window names
     TFileStamp Stamp;             // the file as it stood when read
     bool Unfinished = false;      // its download may not be finished

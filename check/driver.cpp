@@ -10,7 +10,7 @@ void TDriver::Apply(const TActions& actions)
     if (actions.StopRead)
         StopRead();
     if (actions.Read)
-        StartRead(*actions.Read, actions.Unless, actions.Algorithms,
+        StartRead(*actions.Read, actions.Unless, actions.Kinds,
                   actions.LookBeside ? TJobWork::FingerprintBeside : TJobWork::Fingerprint);
     if (actions.Kind)
         Window.SetKind(*actions.Kind);
@@ -23,12 +23,12 @@ void TDriver::Apply(const TActions& actions)
 }
 
 void TDriver::StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless,
-                        TAlgorithms algorithms, TJobWork work)
+                        TDigestKinds kinds, TJobWork work)
 {
     StopRead();
     TWindow& window = Window;
     Reader.Start(Window.NativePath(path), [&window](unsigned serial) { window.PostReadEnded(serial); }, unless,
-                 algorithms, work);
+                 kinds, work);
     Window.SetBusy(true);
     Window.StartTick();
 }

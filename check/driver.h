@@ -89,7 +89,7 @@ public:
 
 private:
     void Apply(const TActions& actions);
-    void StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless, TAlgorithms algorithms,
+    void StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless, TDigestKinds kinds,
                    TJobWork work);
     void StopRead();
     void ListRead(const THandedList& list);

@@ -12,7 +12,7 @@ struct TFingerprintJob::TState {
     std::string Path;
     std::function<void()> Finished;
     std::optional<TFileStamp> Unless;
-    TAlgorithms Algorithms;
+    TDigestKinds Kinds;
     TFileReader ReadFile;
     TJobWork Work = TJobWork::Fingerprint;
     std::atomic<bool> Cancelled{false};
@@ -26,7 +26,7 @@ struct TFingerprintJob::TState {
 };
 
 TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way,
-                                 std::optional<TFileStamp> unless, TAlgorithms algorithms, TFileReader read,
+                                 std::optional<TFileStamp> unless, TDigestKinds kinds, TFileReader read,
                                  TJobWork work)
     : State(std::make_shared<TState>())
 {
@@ -34,7 +34,7 @@ TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finishe
     State->Path = std::move(path);
     State->Finished = std::move(finished);
     State->Unless = unless;
-    State->Algorithms = algorithms;
+    State->Kinds = kinds;
     State->ReadFile = std::move(read);
     // The thread keeps the state alive for as long as it runs: nobody waits
     // for it, not the window's thread above all.
@@ -98,7 +98,7 @@ void TFingerprintJob::TState::Run(TReadWay way)
             if (Work == TJobWork::FingerprintBeside) {
                 Outcome.Found = FindBeside(Path);
                 if (Outcome.Found)
-                    Algorithms |= Needed({Outcome.Found->Line.Hash, Outcome.Found->Line, Outcome.Found->Status, false});
+                    Kinds |= Needed({Outcome.Found->Line.Hash, Outcome.Found->Line, Outcome.Found->Status, false});
             }
             Read(way, progress);
         }
@@ -121,7 +121,7 @@ void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
     constexpr int Tries = 3;
     TFileFingerprint& read = Outcome.Fingerprint;
     for (int i = 0; i < Tries; ++i) {
-        read = ReadFile(Path, progress, way, Algorithms);
+        read = ReadFile(Path, progress, way, Kinds);
         if (!read.Ok() || FileStampNow(Path) == read.Stamp) {
             Outcome.UnfinishedDownload =
                 read.Ok() && (read.Length == 0 || IsPartialDownload(Path) || PartialDownloadBeside(Path));
@@ -132,13 +132,13 @@ void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
 }
 
 void TReader::Start(std::string path, std::function<void(unsigned serial)> finished,
-                    std::optional<TFileStamp> unless, TAlgorithms algorithms, TJobWork work)
+                    std::optional<TFileStamp> unless, TDigestKinds kinds, TJobWork work)
 {
     Job.reset();
     const unsigned serial = ++Serial;
     Job = std::make_unique<TFingerprintJob>(
         std::move(path), [finished = std::move(finished), serial] { finished(serial); }, TReadWay::Read, unless,
-        algorithms, ReadFile, work);
+        kinds, ReadFile, work);
 }
 
 std::optional<TReadOutcome> TReader::Take(unsigned serial)

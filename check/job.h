@@ -3,7 +3,7 @@
 #pragma once
 
 #include "check.h"
-#include "fingerprint.h"
+#include "file_fingerprint.h"
 
 #include <atomic>
 #include <functional>
@@ -13,7 +13,7 @@
 
 // How a file is read: FileFingerprint, or what a test puts in its place.
 using TFileReader = std::function<TFileFingerprint(const std::string& path, const TReadProgress& progress,
-                                                   TReadWay way, TAlgorithms algorithms)>;
+                                                   TReadWay way, TDigestKinds kinds)>;
 
 // What a job does besides reading the file.
 enum class TJobWork {
@@ -29,7 +29,7 @@ public:
     // window hands it over to its own thread, and it must not block. With
     // `unless`, a file that still has that stamp is not read again.
     TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way = TReadWay::Read,
-                    std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5),
+                    std::optional<TFileStamp> unless = std::nullopt, TDigestKinds kinds = Bit(TDigestKind::Md5),
                     TFileReader read = FileFingerprint, TJobWork work = TJobWork::Fingerprint);
     // Cancels, and returns at once: a read stuck in the kernel (a dead
     // network share, a stalled FUSE file system) ends on its own, later,
@@ -76,7 +76,7 @@ public:
     // on the reading thread with the new read's serial, for the window to
     // hand over to its own thread.
     void Start(std::string path, std::function<void(unsigned serial)> finished,
-               std::optional<TFileStamp> unless = std::nullopt, TAlgorithms algorithms = Bit(TAlgorithm::Md5),
+               std::optional<TFileStamp> unless = std::nullopt, TDigestKinds kinds = Bit(TDigestKind::Md5),
                TJobWork work = TJobWork::Fingerprint);
     // Stops the read under way, if any, at once; its outcome will be dropped.
     void Stop() { Job.reset(); }

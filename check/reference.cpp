@@ -1,5 +1,7 @@
 #include "reference.h"
 
+#include "digest.h"
+
 #include <algorithm>
 
 namespace {
@@ -25,11 +27,11 @@ bool IsLineBreak(char16_t c)
     return c == u'\n' || c == u'\r' || c == 0x0b || c == 0x0c || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-// The lengths of the hexadecimal fingerprints people publish: MD5, SHA-1,
-// SHA-256, SHA-512. Shorter runs are more likely a group or a word.
+// The lengths of the hexadecimal fingerprints people publish. Shorter runs
+// are more likely a group or a word.
 bool IsDigestLength(std::size_t length)
 {
-    return length == 32 || length == 40 || length == 64 || length == 128;
+    return KindsOfDigits(length) != 0;
 }
 
 // A fingerprint in a checksum line: a run of hexadecimal digits long enough
@@ -82,46 +84,41 @@ std::u16string Upper(std::u16string_view text)
     return upper;
 }
 
+// A tag or label as the table of kinds writes its words: capitals, without
+// the characters in `dropped`.
+std::u16string TagForm(std::u16string_view text, std::u16string_view dropped)
+{
+    std::u16string name;
+    for (char16_t c : Upper(text))
+        if (dropped.find(c) == std::u16string_view::npos)
+            name += c;
+    return name;
+}
+
 // The kind a BSD tag names: md5sum --tag, sha256sum --tag, b2sum --tag
 // (BLAKE2b, or BLAKE2b-<bits> for a shorter one), shasum, openssl dgst.
 TDigestKind TaggedKind(std::u16string_view tag)
 {
-    std::u16string name;
-    for (char16_t c : Upper(tag))
-        if (c != u'-' && c != u'_' && c != u' ')
-            name += c;
-    if (name == u"MD5")
-        return TDigestKind::Md5;
-    if (name == u"SHA1")
-        return TDigestKind::Sha1;
-    if (name == u"SHA256" || name == u"SHA2256")
-        return TDigestKind::Sha256;
-    if (name == u"SHA512" || name == u"SHA2512")
-        return TDigestKind::Sha512;
-    if (name == u"BLAKE2B" || name == u"BLAKE2B512")
-        return TDigestKind::Blake2b;
+    const std::u16string name = TagForm(tag, u"-_ ");
+    for (const TDigestInfo& info : DigestKinds)
+        for (std::u16string_view word : info.Tags)
+            if (!word.empty() && name == word)
+                return info.Kind;
     return TDigestKind::Other;
 }
 
 // The kind a download page's label names, as a word within it ("MD5",
-// "Somme SHA-256", "sha1sum"); Untold when it names none.
+// "Somme SHA-256", "sha1sum"); Untold when it names none. A label that
+// names several ("MD5 / SHA-256") is taken for the strongest.
 TDigestKind LabelledKind(std::u16string_view label)
 {
-    std::u16string name;
-    for (char16_t c : Upper(label))
-        if (c != u'-' && c != u'_')
-            name += c;
-    if (name.find(u"SHA512") != std::u16string::npos || name.find(u"SHA2512") != std::u16string::npos)
-        return TDigestKind::Sha512;
-    if (name.find(u"SHA256") != std::u16string::npos || name.find(u"SHA2256") != std::u16string::npos)
-        return TDigestKind::Sha256;
-    if (name.find(u"SHA1") != std::u16string::npos)
-        return TDigestKind::Sha1;
-    if (name.find(u"BLAKE2") != std::u16string::npos || name.find(u"B2SUM") != std::u16string::npos)
-        return TDigestKind::Blake2b;
-    if (name.find(u"MD5") != std::u16string::npos)
-        return TDigestKind::Md5;
-    return TDigestKind::Untold;
+    const std::u16string name = TagForm(label, u"-_");
+    TDigestKind named = TDigestKind::Untold;
+    for (const TDigestInfo& info : DigestKinds)
+        for (std::u16string_view word : info.LabelWords)
+            if (!word.empty() && name.find(word) != std::u16string::npos && info.Strength > StrengthOf(named))
+                named = info.Kind;
+    return named;
 }
 
 std::vector<std::u16string_view> Words(std::u16string_view line)
@@ -397,54 +394,16 @@ bool AllHexDigits(std::u16string_view text)
     return std::all_of(text.begin(), text.end(), IsHexDigit);
 }
 
-std::size_t DigitsOf(TDigestKind kind)
-{
-    switch (kind) {
-    case TDigestKind::Md5:
-        return 32;
-    case TDigestKind::Sha1:
-        return 40;
-    case TDigestKind::Sha256:
-        return 64;
-    case TDigestKind::Sha512:
-    case TDigestKind::Blake2b:
-        return 128;
-    case TDigestKind::Untold:
-    case TDigestKind::Other:
-        break;
-    }
-    return 0;
-}
-
 TDigestKind KindOf(const TEntry& entry)
 {
     if (entry.Kind != TDigestKind::Untold)
         return entry.Kind;
-    // By its length; 128 digits that say nothing more count as SHA-512.
-    for (TDigestKind kind : {TDigestKind::Md5, TDigestKind::Sha1, TDigestKind::Sha256, TDigestKind::Sha512})
+    // By its length; 128 digits that say nothing more count as SHA-512,
+    // the first kind of that length.
+    for (TDigestKind kind : ComputedKinds)
         if (DigitsOf(kind) == entry.Hash.size())
             return kind;
     return TDigestKind::Untold;
-}
-
-std::u16string KindName(TDigestKind kind)
-{
-    switch (kind) {
-    case TDigestKind::Md5:
-        return u"MD5";
-    case TDigestKind::Sha1:
-        return u"SHA-1";
-    case TDigestKind::Sha256:
-        return u"SHA-256";
-    case TDigestKind::Sha512:
-        return u"SHA-512";
-    case TDigestKind::Blake2b:
-        return u"BLAKE2b";
-    case TDigestKind::Untold:
-    case TDigestKind::Other:
-        break;
-    }
-    return {};
 }
 
 namespace {
@@ -482,26 +441,6 @@ std::optional<std::u16string> OriginalOfCopy(std::u16string_view name)
     return std::u16string(stem.substr(0, stem.size() - 1 - digits)) + std::u16string(extension);
 }
 
-// The order in which a stronger fingerprint is preferred.
-int Strength(TDigestKind kind)
-{
-    switch (kind) {
-    case TDigestKind::Sha512:
-    case TDigestKind::Blake2b:
-        return 4;
-    case TDigestKind::Sha256:
-        return 3;
-    case TDigestKind::Sha1:
-        return 2;
-    case TDigestKind::Md5:
-        return 1;
-    case TDigestKind::Untold:
-    case TDigestKind::Other:
-        break;
-    }
-    return 0;
-}
-
 // Of lines that all stand for one file: those of the strongest kind that
 // Orvenne computes, which must agree; where none is of such a kind, the
 // strongest given, for its reason.
@@ -509,10 +448,10 @@ TPick OneOf(const std::vector<const TEntry*>& lines)
 {
     const TEntry* strongest = lines[0];
     for (const TEntry* entry : lines)
-        if (Strength(KindOf(*entry)) > Strength(KindOf(*strongest)))
+        if (StrengthOf(KindOf(*entry)) > StrengthOf(KindOf(*strongest)))
             strongest = entry;
     const TDigestKind kind = KindOf(*strongest);
-    if (Strength(kind) == 0)
+    if (StrengthOf(kind) == 0)
         return {TPick::Picked, *strongest};
     for (const TEntry* entry : lines)
         if (KindOf(*entry) == kind && !SameIgnoringCase(entry->Hash, strongest->Hash))

@@ -6,15 +6,12 @@
 // Texts are UTF-16, as both windows hold them.
 #pragma once
 
+#include "kind.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// What kind of fingerprint a line gives. Untold: the line names no kind,
-// and its length tells it. Other: a kind its tag names that Orvenne does
-// not compute (MD4, XXH128, BLAKE2b-128, ...).
-enum class TDigestKind { Untold, Md5, Sha1, Sha256, Sha512, Blake2b, Other };
 
 // One fingerprint that a pasted text gives, with the file name it was given
 // for (empty when the line named none) and the kind its tag or label said.
@@ -29,13 +26,9 @@ struct TEntry {
 
 // The kind a fingerprint is of: its tag's, or else its length's.
 TDigestKind KindOf(const TEntry& entry);
-// How many hexadecimal digits a fingerprint of that kind has; 0 for none.
-std::size_t DigitsOf(TDigestKind kind);
 
 bool IsHexDigit(char16_t c);
 bool AllHexDigits(std::u16string_view text);
-// How the kind is written for people: "MD5", "SHA-256", ...; empty when unknown.
-std::u16string KindName(TDigestKind kind);
 
 // Every white space and invisible character removed; letter case kept.
 std::u16string RemoveBlanks(std::u16string_view text);

@@ -136,7 +136,7 @@ TEST_F(JobTest, StoppingNeverWaitsForAStuckRead)
     std::condition_variable moved;
     int entered = 0, ended = 0;
     bool released = false;
-    const TFileReader stuckRead = [&](const std::string&, const TReadProgress&, TReadWay, TAlgorithms) {
+    const TFileReader stuckRead = [&](const std::string&, const TReadProgress&, TReadWay, TDigestKinds) {
         std::unique_lock lock(stuck);
         ++entered;
         moved.notify_all();

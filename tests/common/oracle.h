@@ -1,5 +1,8 @@
-// An independent MD5 for the tests: coreutils' md5sum, run on files.
+// Independent digests for the tests: coreutils' md5sum, sha256sum, b2sum
+// and their kin, run on files.
 #pragma once
+
+#include "kind.h"
 
 #include <cstdio>
 #include <string>
@@ -23,6 +26,13 @@ inline std::vector<std::string> Md5sum(const std::vector<std::string>& paths)
     if (pclose(pipe) != 0 || digests.size() != paths.size())
         digests.clear();
     return digests;
+}
+
+// The coreutils tool that prints a computed kind's fingerprints.
+inline const char* Tool(TDigestKind kind)
+{
+    static constexpr const char* Tools[DigestKindCount] = {"md5sum", "sha1sum", "sha256sum", "sha512sum", "b2sum"};
+    return Tools[KindIndex(kind)];
 }
 
 // What `tool` (sha256sum, b2sum, ...) prints as the digest of `path`.

@@ -2,7 +2,7 @@
 // names, no fingerprint, and no progress told.
 #pragma once
 
-#include "fingerprint.h"
+#include "file_fingerprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,35 @@
+// The one place that reads what the processor can do and decides which
+// code each engine runs (as Go's internal/cpu and BoringSSL's sha/internal.h
+// do): the engines ask EnginePath, nothing else asks the processor.
+#pragma once
+
+#include "kind.h"
+
+#include <vector>
+
+// Only the block functions differ from one path to another; the buffering,
+// padding and output are written once.
+enum class TEnginePath {
+    Portable,      // plain C++, every processor
+    ShaExtensions, // SHA-1 and SHA-256: x86's SHA instructions
+    AvxBmi2,       // SHA-512: three-operand vector code, rorx and andn
+    Avx2,          // BLAKE2b: four lanes of 64 bits
+};
+
+// What a path is called in test names and benchmark lines.
+const char* PathName(TEnginePath path);
+
+// The paths this processor runs for `kind`, the portable one first and the
+// fastest last.
+std::vector<TEnginePath> PathsAvailable(TDigestKind kind);
+
+// The path `kind` runs now: the fastest available, unless a test or a
+// benchmark chose another.
+TEnginePath EnginePath(TDigestKind kind);
+
+// Tests and benchmarks only, never while that engine computes: `kind`
+// runs `path` from now on. False, and nothing changed, when the processor
+// cannot run it.
+bool UsePath(TDigestKind kind, TEnginePath path);
+// Every engine back to its fastest path.
+void UseFastestPaths();

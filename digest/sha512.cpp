@@ -1,0 +1,221 @@
+#include "block_buffer.h"
+#include "cpu.h"
+#include "engines.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <bit>
+
+namespace {
+
+constexpr std::array<std::uint64_t, 8> Sha512Initial = {
+    0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1,
+    0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179,
+};
+
+alignas(64) constexpr std::uint64_t Sha512Constants[80] = {
+    0x428a2f98d728ae22, 0x7137449123ef65cd, 0xb5c0fbcfec4d3b2f, 0xe9b5dba58189dbbc, 0x3956c25bf348b538,
+    0x59f111f1b605d019, 0x923f82a4af194f9b, 0xab1c5ed5da6d8118, 0xd807aa98a3030242, 0x12835b0145706fbe,
+    0x243185be4ee4b28c, 0x550c7dc3d5ffb4e2, 0x72be5d74f27b896f, 0x80deb1fe3b1696b1, 0x9bdc06a725c71235,
+    0xc19bf174cf692694, 0xe49b69c19ef14ad2, 0xefbe4786384f25e3, 0x0fc19dc68b8cd5b5, 0x240ca1cc77ac9c65,
+    0x2de92c6f592b0275, 0x4a7484aa6ea6e483, 0x5cb0a9dcbd41fbd4, 0x76f988da831153b5, 0x983e5152ee66dfab,
+    0xa831c66d2db43210, 0xb00327c898fb213f, 0xbf597fc7beef0ee4, 0xc6e00bf33da88fc2, 0xd5a79147930aa725,
+    0x06ca6351e003826f, 0x142929670a0e6e70, 0x27b70a8546d22ffc, 0x2e1b21385c26c926, 0x4d2c6dfc5ac42aed,
+    0x53380d139d95b3df, 0x650a73548baf63de, 0x766a0abb3c77b2a8, 0x81c2c92e47edaee6, 0x92722c851482353b,
+    0xa2bfe8a14cf10364, 0xa81a664bbc423001, 0xc24b8b70d0f89791, 0xc76c51a30654be30, 0xd192e819d6ef5218,
+    0xd69906245565a910, 0xf40e35855771202a, 0x106aa07032bbd1b8, 0x19a4c116b8d2d0c8, 0x1e376c085141ab53,
+    0x2748774cdf8eeb99, 0x34b0bcb5e19b48a8, 0x391c0cb3c5c95a63, 0x4ed8aa4ae3418acb, 0x5b9cca4f7763e373,
+    0x682e6ff3d6b2b8a3, 0x748f82ee5defb2fc, 0x78a5636f43172f60, 0x84c87814a1f0ab72, 0x8cc702081a6439ec,
+    0x90befffa23631e28, 0xa4506cebde82bde9, 0xbef9a3f7b2c67915, 0xc67178f2e372532b, 0xca273eceea26619c,
+    0xd186b8c721c0c207, 0xeada7dd6cde0eb1e, 0xf57d4f7fee6ed178, 0x06f067aa72176fba, 0x0a637dc5a2c898a6,
+    0x113f9804bef90dae, 0x1b710b35131c471b, 0x28db77f523047d84, 0x32caab7b40c72493, 0x3c9ebe0a15c9bebc,
+    0x431d67c49c100d4c, 0x4cc5d4becb3e42b6, 0x597f299cfc657e2a, 0x5fcb6fab3ad6faec, 0x6c44198c4a475817,
+};
+
+// One round, with the eight working variables named by where they stand:
+// the callers rotate the names instead of moving the values. Ch's two
+// halves share no bit, so they are added apart; Maj reuses b ^ c, which is
+// the round before's a ^ b (carried in `bc`).
+inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t, std::uint64_t& d, std::uint64_t e,
+                  std::uint64_t f, std::uint64_t g, std::uint64_t& h, std::uint64_t kw, std::uint64_t& bc)
+{
+    const std::uint64_t t1 =
+        h + kw + (std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41)) + (e & f) + (~e & g);
+    d += t1;
+    const std::uint64_t ab = a ^ b;
+    h = t1 + (std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39)) + ((ab & bc) ^ b);
+    bc = ab;
+}
+
+// The message schedule, made sixteen words ahead of the rounds that use
+// them, two words to a vector where the processor has 128-bit vectors
+// (every x86-64 does): W[t] and W[t+1] need only words from before W[t].
+// The sixteen newest words stay in registers; only the words with their
+// constants added go through memory, to the rounds.
+struct TSchedule {
+#ifdef __SSE2__
+    __m128i X[8]; // W[t] and W[t + 1] in X[t / 2 % 8]
+#else
+    std::uint64_t W[16]; // W[t] in W[t % 16]
+#endif
+    alignas(16) std::uint64_t Kw[80];
+
+    __attribute__((always_inline)) void Load(const std::uint8_t* block)
+    {
+#ifdef __SSE2__
+        for (std::size_t j = 0; j < 8; ++j) {
+            X[j] = _mm_set_epi64x(std::int64_t(LoadBe64(block + 16 * j + 8)), std::int64_t(LoadBe64(block + 16 * j)));
+            StoreKw(2 * j, X[j]);
+        }
+#else
+        for (std::size_t i = 0; i < 16; ++i) {
+            W[i] = LoadBe64(block + 8 * i);
+            Kw[i] = W[i] + Sha512Constants[i];
+        }
+#endif
+    }
+
+    // W[t + 16] and W[t + 17] in place of W[t] and W[t + 1], J being
+    // t / 2 % 8, and their constants added.
+    template <std::size_t J>
+    __attribute__((always_inline)) void Make(std::size_t t)
+    {
+#ifdef __SSE2__
+        const auto rotr = [](__m128i x, int n) { return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n)); };
+        // The two words that straddle two vectors.
+        const auto straddling = [](__m128i low, __m128i high) {
+            return _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(low), _mm_castsi128_pd(high), 1));
+        };
+        const __m128i w1 = straddling(X[J], X[(J + 1) % 8]);
+        const __m128i w9 = straddling(X[(J + 4) % 8], X[(J + 5) % 8]);
+        const __m128i w14 = X[(J + 7) % 8];
+        const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr(w1, 1), rotr(w1, 8)), _mm_srli_epi64(w1, 7));
+        const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr(w14, 19), rotr(w14, 61)), _mm_srli_epi64(w14, 6));
+        X[J] = _mm_add_epi64(_mm_add_epi64(X[J], s0), _mm_add_epi64(w9, s1));
+        StoreKw(t + 16, X[J]);
+#else
+        for (std::size_t u = t; u < t + 2; ++u) {
+            const std::uint64_t w1 = W[(u + 1) % 16], w14 = W[(u + 14) % 16];
+            const std::uint64_t s0 = std::rotr(w1, 1) ^ std::rotr(w1, 8) ^ (w1 >> 7);
+            const std::uint64_t s1 = std::rotr(w14, 19) ^ std::rotr(w14, 61) ^ (w14 >> 6);
+            W[u % 16] += s0 + W[(u + 9) % 16] + s1;
+            Kw[u + 16] = W[u % 16] + Sha512Constants[u + 16];
+        }
+#endif
+    }
+
+#ifdef __SSE2__
+    __attribute__((always_inline)) void StoreKw(std::size_t t, __m128i words)
+    {
+        const __m128i constants = _mm_load_si128(reinterpret_cast<const __m128i*>(Sha512Constants + t));
+        _mm_store_si128(reinterpret_cast<__m128i*>(Kw + t), _mm_add_epi64(words, constants));
+    }
+#endif
+};
+
+// Eight rounds from round t, each pair making the two words sixteen
+// rounds ahead of it while there are any to make (J counting the pairs
+// from the last multiple of sixteen). After them the names stand where
+// they started.
+template <bool MakeWords, std::size_t J>
+__attribute__((always_inline)) inline void EightRounds(TSchedule& s, std::size_t t, std::uint64_t& a,
+                                                       std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
+                                                       std::uint64_t& e, std::uint64_t& f, std::uint64_t& g,
+                                                       std::uint64_t& h, std::uint64_t& bc)
+{
+    const auto make = [&]<std::size_t K>() {
+        if constexpr (MakeWords)
+            s.Make<J + K>(t + 2 * K);
+    };
+    const std::uint64_t* kw = s.Kw + t;
+    Round(a, b, c, d, e, f, g, h, kw[0], bc);
+    Round(h, a, b, c, d, e, f, g, kw[1], bc);
+    make.template operator()<0>();
+    Round(g, h, a, b, c, d, e, f, kw[2], bc);
+    Round(f, g, h, a, b, c, d, e, kw[3], bc);
+    make.template operator()<1>();
+    Round(e, f, g, h, a, b, c, d, kw[4], bc);
+    Round(d, e, f, g, h, a, b, c, kw[5], bc);
+    make.template operator()<2>();
+    Round(c, d, e, f, g, h, a, b, kw[6], bc);
+    Round(b, c, d, e, f, g, h, a, kw[7], bc);
+    make.template operator()<3>();
+}
+
+template <bool MakeWords>
+__attribute__((always_inline)) inline void SixteenRounds(TSchedule& s, std::size_t t, std::uint64_t& a,
+                                                         std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
+                                                         std::uint64_t& e, std::uint64_t& f, std::uint64_t& g,
+                                                         std::uint64_t& h, std::uint64_t& bc)
+{
+    EightRounds<MakeWords, 0>(s, t, a, b, c, d, e, f, g, h, bc);
+    EightRounds<MakeWords, 4>(s, t + 8, a, b, c, d, e, f, g, h, bc);
+}
+
+__attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
+                                                      std::size_t count)
+{
+    for (; count > 0; --count, blocks += 128) {
+        TSchedule schedule;
+        schedule.Load(blocks);
+        auto [a, b, c, d, e, f, g, h] = chain;
+        std::uint64_t bc = b ^ c;
+        // A loop on purpose: unrolled, the block no longer fits the
+        // processor's cache of decoded instructions, and runs a fifth slower.
+#pragma GCC unroll 1
+        for (std::size_t t = 0; t < 64; t += 16)
+            SixteenRounds<true>(schedule, t, a, b, c, d, e, f, g, h, bc);
+        SixteenRounds<false>(schedule, 64, a, b, c, d, e, f, g, h, bc);
+        AddInto(chain, {a, b, c, d, e, f, g, h});
+    }
+}
+
+void BlocksPortable(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks, std::size_t count)
+{
+    BlocksBody(chain, blocks, count);
+}
+
+#if defined(__x86_64__)
+// The same code where the processor has AVX, BMI1 and BMI2: vector and
+// scalar rotations take three operands, and save a move each; and-not is
+// one instruction.
+__attribute__((target("avx,bmi,bmi2"))) void BlocksVex(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
+                                                    std::size_t count)
+{
+    BlocksBody(chain, blocks, count);
+}
+#endif
+
+void Sha512Blocks(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks, std::size_t count)
+{
+#if defined(__x86_64__)
+    if (EnginePath(TDigestKind::Sha512) == TEnginePath::AvxBmi2)
+        return BlocksVex(chain, blocks, count);
+#endif
+    BlocksPortable(chain, blocks, count);
+}
+
+} // namespace
+
+void Sha512Start(TSha512Work& work)
+{
+    work.Chain = Sha512Initial;
+    work.Count = 0;
+}
+
+void Sha512Feed(TSha512Work& work, const void* input, std::size_t length)
+{
+    ShaFeed<Sha512Blocks>(work, input, length);
+}
+
+void Sha512Close(TSha512Work& work, TSha512Digest& digest)
+{
+    ShaClose<Sha512Blocks, 16>(work, digest);
+}
+
+TSha512Digest Sha512Sum(const void* input, std::size_t length)
+{
+    return SumOf(Sha512Start, Sha512Feed, Sha512Close, input, length);
+}

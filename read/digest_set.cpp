@@ -1,0 +1,130 @@
+#include "digest_set.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace {
+
+// MD5 runs on the reading thread; the others, on the helper.
+constexpr TDigestKinds ReaderKinds = Bit(TDigestKind::Md5);
+
+} // namespace
+
+TDigestSet::TDigestSet(TDigestKinds kinds, TBlockGuard guard)
+    : Kinds(kinds | ReaderKinds), Guard(guard)
+{
+    for (const TDigestInfo& info : DigestKinds)
+        if (Has(Kinds, info.Kind))
+            info.Start(Works[info.Kind]);
+    if (!Helped(Kinds))
+        return;
+    try {
+        Helper = std::thread([this] { Help(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: this one computes them all, in turn.
+    }
+}
+
+bool TDigestSet::Helped(TDigestKinds kinds)
+{
+    return (kinds & ~ReaderKinds) != 0;
+}
+
+TDigestSet::~TDigestSet()
+{
+    if (!Helper.joinable())
+        return;
+    {
+        std::lock_guard lock(Lock);
+        Stop = true;
+    }
+    HelperMoved.notify_one();
+    Helper.join();
+}
+
+void TDigestSet::FeedOthers(const std::uint8_t* bytes, std::uint32_t length)
+{
+    for (const TDigestInfo& info : DigestKinds)
+        if (Has(Kinds & ~ReaderKinds, info.Kind))
+            info.Feed(Works[info.Kind], bytes, length);
+}
+
+void TDigestSet::Help()
+{
+    const TFeed feed = [this](const std::uint8_t* bytes, std::uint32_t length) { FeedOthers(bytes, length); };
+    std::unique_lock lock(Lock);
+    for (;;) {
+        HelperWaiting = true;
+        HelperMoved.wait(lock, [&] { return Stop || Posted - Done >= BlocksKept / 2 || (Closing && Posted > Done); });
+        HelperWaiting = false;
+        // Every block there, and those that come meanwhile.
+        while (!Stop && Posted > Done) {
+            const TBlock block = Queue[Done % BlocksKept];
+            lock.unlock();
+            const bool read =
+                Guard ? Guard(feed, block.Bytes, block.Length) : (FeedOthers(block.Bytes, block.Length), true);
+            lock.lock();
+            Faulted = Faulted || !read;
+            ++Done;
+            if (ReaderWaiting)
+                ReaderMoved.notify_one();
+        }
+        if (Stop)
+            return;
+    }
+}
+
+bool TDigestSet::Feed(const std::uint8_t* bytes, std::uint32_t length)
+{
+    if (!Helper.joinable()) {
+        FeedOwn(bytes, length);
+        FeedOthers(bytes, length);
+        return true;
+    }
+    bool wake;
+    {
+        std::unique_lock lock(Lock);
+        ReaderWaiting = true;
+        ReaderMoved.wait(lock, [&] { return Posted - Done < BlocksKept; });
+        ReaderWaiting = false;
+        Queue[Posted % BlocksKept] = {bytes, length};
+        ++Posted;
+        wake = HelperWaiting && Posted - Done >= BlocksKept / 2;
+    }
+    if (wake)
+        HelperMoved.notify_one();
+    FeedOwn(bytes, length);
+    std::lock_guard lock(Lock);
+    return !Faulted;
+}
+
+bool TDigestSet::Close(TFileFingerprint& result)
+{
+    if (Helper.joinable()) {
+        std::unique_lock lock(Lock);
+        Closing = true;
+        HelperMoved.notify_one();
+        ReaderWaiting = true;
+        ReaderMoved.wait(lock, [&] { return Done == Posted; });
+        ReaderWaiting = false;
+        if (Faulted)
+            return false;
+    }
+    for (const TDigestInfo& info : DigestKinds) {
+        if (!Has(Kinds, info.Kind))
+            continue;
+        std::uint8_t digest[LargestDigest];
+        info.Close(Works[info.Kind], digest);
+        result.Texts[info.Kind] = HexText(digest, info.Size);
+        if (info.Kind == TDigestKind::Md5)
+            std::copy_n(digest, result.Fingerprint.size(), result.Fingerprint.begin());
+    }
+    return true;
+}
+
+void TDigestSet::FeedOwn(const std::uint8_t* bytes, std::uint32_t length)
+{
+    for (const TDigestInfo& info : DigestKinds)
+        if (Has(Kinds & ReaderKinds, info.Kind))
+            info.Feed(Works[info.Kind], bytes, length);
+}

@@ -1,0 +1,65 @@
+// The digests one read computes: MD5 on the reading thread, the others on a
+// thread of their own over the same blocks, so that a second digest costs
+// no second read and little time.
+#pragma once
+
+#include "blocks.h"
+#include "file_fingerprint.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+class TDigestSet {
+public:
+    // `guard`: how the helper reads the blocks it is handed, where a plain
+    // read could fault.
+    TDigestSet(TDigestKinds kinds, TBlockGuard guard);
+    ~TDigestSet();
+    TDigestSet(const TDigestSet&) = delete;
+    TDigestSet& operator=(const TDigestSet&) = delete;
+
+    // Digests besides MD5 are asked for: a helper thread computes them.
+    static bool Helped(TDigestKinds kinds);
+
+    // Every digest takes the block: MD5 before this returns, the others up
+    // to BlocksKept blocks later. False when the helper's reading of a
+    // block faulted.
+    bool Feed(const std::uint8_t* bytes, std::uint32_t length);
+    // Once every block is fed: the digests' texts, and MD5's bytes. False
+    // when the helper's reading of the last block faulted.
+    bool Close(TFileFingerprint& result);
+
+private:
+    void FeedOwn(const std::uint8_t* bytes, std::uint32_t length);
+    void FeedOthers(const std::uint8_t* bytes, std::uint32_t length);
+    void Help();
+
+    const TDigestKinds Kinds;
+    const TBlockGuard Guard;
+    // By kind; only those in Kinds are started.
+    TByKind<TDigestWork> Works;
+
+    // The blocks handed over and not yet done, and how many were handed and
+    // are done: all under the lock. A side is woken only when it sleeps,
+    // and the helper only once half the queue is there: a wake-up costs
+    // more than hashing a block with SHA-256. (C++20's atomic waits hang
+    // under mingw's library.)
+    struct TBlock {
+        const std::uint8_t* Bytes;
+        std::uint32_t Length;
+    };
+    std::mutex Lock;
+    std::condition_variable HelperMoved, ReaderMoved;
+    std::array<TBlock, BlocksKept> Queue{};
+    std::uint64_t Posted = 0;
+    std::uint64_t Done = 0;
+    bool HelperWaiting = false;
+    bool ReaderWaiting = false;
+    bool Closing = false;
+    bool Stop = false;
+    bool Faulted = false;
+    std::thread Helper;   // last: it starts once everything above exists
+};
