@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TControlKind { Panel, GroupBox, Label, LinkLabel, Edit, PushButton, GlyphButton, Picture };
 
@@ -81,14 +82,6 @@ constexpr std::size_t FormControlIndex(std::string_view name)
     return FormControls.size();
 }
 
-// A number for each control, where a window system wants one (Win32's
-// control identifiers): its place in the table, from 100.
-constexpr int FormControlId(std::string_view name)
-{
-    const std::size_t index = FormControlIndex(name);
-    return index < FormControls.size() ? int(100 + index) : -1;
-}
-
 // The control of that name, found while compiling: a name that is none
 // does not compile.
 consteval const TControlSpec& FormControl(std::string_view name)
@@ -114,6 +107,22 @@ struct TFormIndex {
     std::size_t Index;
 };
 
+// A number for each control, where a window system wants one (Win32's
+// control identifiers): its place in the table, from 100. Written as a
+// name, found while compiling, and usable as a case label:
+// `ControlId("Edit4")` does not compile.
+constexpr int ControlId(TFormIndex control)
+{
+    return int(100 + control.Index);
+}
+
+// The same for a name the table gives; -1 for a name that is none.
+constexpr int FormControlId(std::string_view name)
+{
+    const std::size_t index = FormControlIndex(name);
+    return index < FormControls.size() ? ControlId(TFormIndex(index)) : -1;
+}
+
 // A caption or hint of the table as the window shows it while it speaks
 // of another kind of fingerprint than MD5 ("SHA-256"): the table's words
 // with that kind's name for MD5's.
@@ -123,4 +132,28 @@ inline std::u16string KindText(std::u16string_view text, std::u16string_view kin
     for (std::size_t at = shown.find(u"MD5"); at != std::u16string::npos; at = shown.find(u"MD5", at + kind.size()))
         shown.replace(at, 3, kind);
     return shown;
+}
+
+// A caption or a hint that names the kind of fingerprint compared, as it
+// reads for one kind.
+struct TKindText {
+    std::size_t Index; // the control's place in the table
+    bool Caption;      // a group box's caption; else the control's hint
+    std::u16string Text;
+};
+
+// Every caption and hint that names the kind, as they read for `kind`
+// ("SHA-256"; "MD5" gives the table's own words): what both windows change
+// when the kind they speak of changes.
+inline std::vector<TKindText> KindTexts(std::u16string_view kind)
+{
+    std::vector<TKindText> texts;
+    for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        const TControlSpec& spec = FormControls[i];
+        if (spec.Kind == TControlKind::GroupBox && spec.Caption.find(u"MD5") != std::u16string_view::npos)
+            texts.push_back({i, true, KindText(spec.Caption, kind)});
+        if (spec.Hint.find(u"MD5") != std::u16string_view::npos)
+            texts.push_back({i, false, KindText(spec.Hint, kind)});
+    }
+    return texts;
 }

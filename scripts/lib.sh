@@ -6,8 +6,11 @@ ORVENNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-wine fonts-dejavu-core)
 PACKAGES_TEST=(libgtest-dev libssl-dev coreutils fuse3 python3-fusepy)
 PACKAGES_PACKAGE=(dpkg-dev file binutils desktop-file-utils appstream xdg-utils)
-PACKAGES_BENCH=(libbenchmark-dev libssl-dev openssl clang)
+PACKAGES_BENCH=(cmake ninja-build g++ coreutils libbenchmark-dev libssl-dev openssl clang)
 PACKAGES_WINDOWS=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 coreutils xvfb xauth nsis python3-xlib)
+# OpenSSL for Windows, the engines' yardstick under wine, is built from source.
+PACKAGES_BENCH_WINDOWS=("${PACKAGES_WINDOWS[@]}" perl make tar)
+PACKAGES_SCREENSHOT=(xvfb xauth openbox xdotool x11-utils imagemagick)
 
 ensure_packages() {
     local missing=() package
@@ -54,3 +57,21 @@ stop_wine() {
     wineserver -k >/dev/null 2>&1 || true
     [ -n "${ORVENNE_XVFB_PID:-}" ] && kill "$ORVENNE_XVFB_PID" 2>/dev/null || true
 }
+
+# control_place NAME: the control's left, top, width and height in the
+# window's client area, in pixels, from the control table (each control's
+# place is from its parent's corner).
+control_place() {
+    awk -v name="$1" '
+        match($0, /^ *\{"[A-Za-z0-9]+", TControlKind::[A-Za-z]+, "[A-Za-z0-9]+", [0-9]+, [0-9]+, [A-Za-z0-9]+, [A-Za-z0-9]+/) {
+            split(substr($0, RSTART, RLENGTH), f, /[{}", ]+/)
+            parent[f[2]] = f[4]; left[f[2]] = f[5]; top[f[2]] = f[6]; width[f[2]] = f[7]; height[f[2]] = f[8]
+        }
+        END {
+            if (!(name in parent)) exit 1
+            x = 0; y = 0
+            for (c = name; c in parent; c = parent[c]) { x += left[c]; y += top[c] }
+            print x, y, width[name], height[name]
+        }' "$ORVENNE_ROOT/form/form_table.h"
+}
+

@@ -1,6 +1,7 @@
-// Controls that Qt lacks as such: a picture that reports the pointer moving
-// over it, a label that reports a click, and an open dialog that remembers
-// the file chosen last.
+// The Qt window's controls: those that Qt lacks as such (a picture that
+// reports the pointer moving over it, a field that takes a paste whole, a
+// label that reports a click, an open dialog that remembers the file
+// chosen last), and the window's controls made from the control table.
 #pragma once
 
 #include <QClipboard>
@@ -17,6 +18,15 @@ inline QString Text(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
+
+// A control's name in the table, as its object name.
+inline QString Name(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// The window's font: "MS Sans Serif" 8 points where it draws true.
+QFont WindowFont();
 
 class TImage : public QLabel {
     Q_OBJECT

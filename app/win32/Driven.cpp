@@ -15,11 +15,11 @@ void TForm1::SetResult(std::u16string_view text)
 void TForm1::SetKind(TDigestKind kind)
 {
     Kind = kind;
-    for (const TControlSpec& spec : FormControls) {
-        if (spec.Kind == TControlKind::GroupBox && spec.Caption.find(u"MD5") != std::u16string_view::npos)
-            SetWindowTextW(Control(spec), Wide(KindText(spec.Caption, KindName(kind))).c_str());
-        if (spec.Hint.find(u"MD5") != std::u16string_view::npos)
-            SetHint(Control(spec), KindText(spec.Hint, KindName(kind)));
+    for (const TKindText& shown : KindTexts(KindName(kind))) {
+        if (shown.Caption)
+            SetWindowTextW(Controls[shown.Index], Wide(shown.Text).c_str());
+        else
+            SetHint(Controls[shown.Index], shown.Text);
     }
     Annotate();
 }

@@ -16,25 +16,6 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"TForm1";
 
-
-// The places of a control's parent and of its parents' parents, summed: on
-// Windows every control is the window's own child, so that every
-// notification comes to the window.
-POINT Offset(std::string_view parent)
-{
-    POINT offset{0, 0};
-    while (parent != "Form1") {
-        for (const TControlSpec& spec : FormControls)
-            if (spec.Name == parent) {
-                offset.x += spec.Left;
-                offset.y += spec.Top;
-                parent = spec.Parent;
-                break;
-            }
-    }
-    return offset;
-}
-
 } // namespace
 
 TForm1::TForm1(HINSTANCE instance)
@@ -75,133 +56,6 @@ TForm1::~TForm1()
         DeleteObject(Font);
     if (LinkFont)
         DeleteObject(LinkFont);
-}
-
-RECT TForm1::Place(const TControlSpec& spec) const
-{
-    const POINT offset = Offset(spec.Parent);
-    const int left = offset.x + spec.Left;
-    const int top = offset.y + spec.Top;
-    return {Scaled(left), Scaled(top), Scaled(left + spec.Width), Scaled(top + spec.Height)};
-}
-
-// In the order of the control table. Controls are created hidden where the
-// table says so; the tab stops follow the keyboard cycle.
-void TForm1::CreateControls()
-{
-    // "MS Sans Serif" 8 points, its line 13 pixels high at 96 dpi.
-    Font = CreateFontW(-MulDiv(8, int(Dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
-    LinkFont = CreateFontW(-MulDiv(8, int(Dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
-    Tooltips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, Instance, nullptr);
-
-    for (const TControlSpec& spec : FormControls) {
-        if (spec.Kind == TControlKind::Panel)
-            continue; // its bevel is drawn by the window itself
-        const wchar_t* windowClass = L"STATIC";
-        DWORD style = WS_CHILD | (spec.Visible && spec.Parent != "GroupBox3" && spec.Name != "GroupBox3" ? WS_VISIBLE : 0);
-        DWORD extended = 0;
-        std::wstring caption = Wide(spec.Caption);
-        switch (spec.Kind) {
-        case TControlKind::GroupBox:
-            windowClass = L"BUTTON";
-            style |= BS_GROUPBOX;
-            break;
-        case TControlKind::Label:
-            style |= SS_LEFT | SS_NOPREFIX;
-            break;
-        case TControlKind::LinkLabel:
-            // A button that draws itself as the link: reached with Tab,
-            // pressed with Space, and pressed by a screen reader.
-            windowClass = L"BUTTON";
-            style |= BS_OWNERDRAW | WS_TABSTOP;
-            caption = Wide(OrvenneLinkCaption);
-            break;
-        case TControlKind::Edit:
-            windowClass = L"EDIT";
-            style |= ES_AUTOHSCROLL | WS_TABSTOP;
-            extended = WS_EX_CLIENTEDGE;
-            if (spec.Name == "Edit2")
-                style |= ES_READONLY; // Orvenne's answer: selected and copied only
-            break;
-        case TControlKind::PushButton:
-            windowClass = L"BUTTON";
-            style |= BS_PUSHBUTTON | WS_TABSTOP;
-            break;
-        case TControlKind::GlyphButton:
-            windowClass = L"BUTTON";
-            style |= BS_OWNERDRAW | WS_TABSTOP;
-            caption = Wide(FolderButtonName); // not drawn; what a screen reader says
-            break;
-        case TControlKind::Picture:
-            if (spec.Name == "Image3" || spec.Name == "Image4") {
-                // The plus and the minus do something: buttons that draw
-                // their picture, named for screen readers.
-                windowClass = L"BUTTON";
-                style |= BS_OWNERDRAW | WS_TABSTOP;
-                caption = Wide(spec.Name == "Image3" ? UnfoldName : FoldName);
-            } else {
-                style |= SS_OWNERDRAW; // no SS_NOTIFY: the pointer's moves reach the window
-            }
-            break;
-        case TControlKind::Panel:
-            break;
-        }
-        const RECT place = Place(spec);
-        HWND control = CreateWindowExW(extended, windowClass, caption.c_str(), style, place.left, place.top,
-                                       place.right - place.left, place.bottom - place.top, Handle,
-                                       HMENU(UINT_PTR(FormControlId(spec.Name))), Instance, nullptr);
-        const HFONT font = spec.Kind == TControlKind::LinkLabel ? LinkFont : Font;
-        SendMessageW(control, WM_SETFONT, WPARAM(font), FALSE);
-        // A label with a caption sizes itself to its text, keeping its left edge.
-        if ((spec.Kind == TControlKind::Label || spec.Kind == TControlKind::LinkLabel) && !caption.empty()) {
-            HDC dc = GetDC(control);
-            const HGDIOBJ old = SelectObject(dc, font);
-            SIZE size;
-            GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
-            SelectObject(dc, old);
-            ReleaseDC(control, dc);
-            SetWindowPos(control, nullptr, 0, 0, size.cx, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER);
-        }
-        Controls[FormControlIndex(spec.Name)] = control;
-        if (!spec.Picture.empty())
-            Pictures[control] = HBITMAP(LoadImageW(Instance, Wide(spec.Picture).c_str(), IMAGE_BITMAP, 0, 0, 0));
-        if (!spec.Hint.empty()) {
-            const std::wstring hint = Wide(spec.Hint);
-            TTTOOLINFOW tool{};
-            tool.cbSize = sizeof tool;
-            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-            tool.hwnd = Handle;
-            tool.uId = UINT_PTR(control);
-            tool.lpszText = const_cast<wchar_t*>(hint.c_str());
-            SendMessageW(Tooltips, TTM_ADDTOOLW, 0, LPARAM(&tool));
-        }
-    }
-    // The keyboard cycle follows the windows' order, and a screen reader
-    // names a field after the label just before it: each label goes first.
-    HWND after = HWND_TOP;
-    const auto next = [&](HWND control) {
-        SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = control;
-    };
-    for (std::string_view name : TabCycle) {
-        if (name == "Edit1")
-            next(Control("Label1"));
-        if (name == "Edit2")
-            next(Control("Label2"));
-        next(Controls[FormControlIndex(name)]);
-    }
-    // No length limit: a whole checksum list fits. A paste goes in whole.
-    for (HWND field : {Control("Edit1"), Control("Edit3")}) {
-        SendMessageW(field, EM_SETLIMITTEXT, 0, 0);
-        SetWindowSubclass(field, FieldProc, 0, DWORD_PTR(this));
-    }
-    // The pointer passes through the plus and the minus to the window, as
-    // through the other pictures: moving over them folds and unfolds.
-    for (HWND picture : {Control("Image3"), Control("Image4")})
-        SetWindowSubclass(picture, PassPointerProc, 0, 0);
 }
 
 void TForm1::FormCreate()
@@ -277,36 +131,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         EndPaint(Handle, &paint);
         return 0;
     }
-    case WM_COMMAND: {
-        const HWND from = HWND(lParam);
-        const WORD code = HIWORD(wParam);
-        if (LOWORD(wParam) == IDCANCEL && !from) {
-            CancelRead();
-        } else if (LOWORD(wParam) == IDOK && !from && GetFocus() == Control("SpeedButton1")) {
-            Button1Click(); // Enter on the folder button, which draws itself
-        } else if (code == BN_CLICKED && from == Control("SpeedButton1")) {
-            Button1Click();
-        } else if (code == BN_CLICKED && from == Control("Button1")) {
-            Button1Click();
-        } else if (code == BN_CLICKED && from == Control("Button2")) {
-            Button2Click();
-        } else if (code == BN_CLICKED && from == Control("Button3")) {
-            Button3Click();
-        } else if (code == BN_CLICKED && from == Control("Label5")) {
-            Label5Click();
-        } else if (code == BN_CLICKED && from == Control("Image3")) {
-            Image3MouseMove();
-            SetFocus(Control("Button2"));
-        } else if (code == BN_CLICKED && from == Control("Image4")) {
-            Image4MouseMove();
-            SetFocus(Control("Image3"));
-        } else if (code == EN_CHANGE && from == Control("Edit3") && !Writing) {
-            Edit3Change();
-        } else if (code == EN_CHANGE && from == Control("Edit1") && !Writing) {
-            Edit1Edit();
-        }
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    }
     case WM_MOUSEMOVE: {
         // The pictures let the pointer through: the window sees it move.
         const POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
@@ -369,6 +196,61 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return DefWindowProcW(Handle, message, wParam, lParam);
+}
+
+// A control's notification, by the control's identifier; Escape and Enter
+// come from the dialog manager as IDCANCEL and IDOK.
+void TForm1::Command(WORD id, WORD code)
+{
+    const bool clicked = code == BN_CLICKED;
+    const bool edited = code == EN_CHANGE && !Writing;
+    switch (id) {
+    case IDCANCEL:
+        CancelRead();
+        break;
+    case IDOK:
+        // Enter on the folder button, which draws itself.
+        if (GetFocus() == Control("SpeedButton1"))
+            Button1Click();
+        break;
+    case ControlId("SpeedButton1"):
+    case ControlId("Button1"):
+        if (clicked)
+            Button1Click();
+        break;
+    case ControlId("Button2"):
+        if (clicked)
+            Button2Click();
+        break;
+    case ControlId("Button3"):
+        if (clicked)
+            Button3Click();
+        break;
+    case ControlId("Label5"):
+        if (clicked)
+            Label5Click();
+        break;
+    case ControlId("Image3"):
+        if (clicked) {
+            Image3MouseMove();
+            SetFocus(Control("Button2"));
+        }
+        break;
+    case ControlId("Image4"):
+        if (clicked) {
+            Image4MouseMove();
+            SetFocus(Control("Image3"));
+        }
+        break;
+    case ControlId("Edit3"):
+        if (edited)
+            Edit3Change();
+        break;
+    case ControlId("Edit1"):
+        if (edited)
+            Edit1Edit();
+        break;
+    }
 }
 
 void TForm1::Image3MouseMove()

@@ -12,12 +12,30 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// The threads this process has now.
+int Threads()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// Until the count comes back to `before`, ten seconds at most.
+int ThreadsOnceSettled(int before)
+{
+    for (int waited = 0; waited < 200 && Threads() > before; ++waited)
+        std::this_thread::sleep_for(50ms);
+    return Threads();
+}
 
 class JobTest : public TempFolderTest {
 protected:
@@ -77,24 +95,32 @@ TEST_F(JobTest, CancelStopsEarlyAndSaysNothing)
             while (job.BytesRead() < (64u << 20))
                 std::this_thread::sleep_for(1ms);
             job.Cancel();
-        } // waits for the thread
+        } // returns at once; the thread ends on its own
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_FALSE(told);
         EXPECT_LT(took, 20s) << "a whole read of 8 GiB was not stopped";
     }
 }
 
+// Destroyed mid-read: it returns at once, its outcome is never told, and
+// its reading thread (with the digests' helper) ends on its own.
 TEST_F(JobTest, DestroyedMidReadLeavesNoThread)
 {
     const std::string path = Sparse("big.iso", std::uint64_t(8) << 30);
+    // Reads stopped by the tests before may still be ending.
+    const int before = ThreadsOnceSettled(1);
     bool told = false;
+    std::optional<TFingerprintJob> job;
+    job.emplace(path, [&] { told = true; }, TReadWay::Read, std::nullopt,
+                Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256));
+    while (job->BytesRead() == 0)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GT(Threads(), before) << "the read runs on threads of its own";
     const auto start = std::chrono::steady_clock::now();
-    {
-        TFingerprintJob job(path, [&] { told = true; });
-        std::this_thread::sleep_for(50ms);
-    }
+    job.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "the destructor waited for the read";
+    EXPECT_EQ(ThreadsOnceSettled(before), before);
     EXPECT_FALSE(told);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 TEST_F(JobTest, UnfinishedDownloads)
@@ -171,20 +197,13 @@ TEST_F(JobTest, StoppingNeverWaitsForAStuckRead)
 }
 
 #ifdef __linux__
-int Threads()
-{
-    int count = 0;
-    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
-}
 
 // Fifty reads stopped one after the other: each stop returns at once, and
 // every reading thread ends on its own, none left behind.
 TEST_F(JobTest, ManyStopsLeaveNoThread)
 {
     const std::string path = Sparse("big.iso", std::uint64_t(8) << 30);
-    const int before = Threads();
+    const int before = ThreadsOnceSettled(1);
     TReader reader;
     for (int i = 0; i < 50; ++i) {
         reader.Start(path, [](unsigned) {});
@@ -193,9 +212,7 @@ TEST_F(JobTest, ManyStopsLeaveNoThread)
         reader.Stop();
         EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms) << "stop " << i;
     }
-    for (int waited = 0; waited < 200 && Threads() > before; ++waited)
-        std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(Threads(), before);
+    EXPECT_EQ(ThreadsOnceSettled(before), before);
 }
 #endif
 

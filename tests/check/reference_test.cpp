@@ -23,13 +23,17 @@ const std::u16string Blake2b = u"333fcb4ee1aa7c115355ec66ceac917c8bfd815bf7587d3
                                u"d5abe2c6b1b5ee3face62fed78dbef802f2a85cb91d455a8f5249d330853cb3c";
 const std::u16string ChosenName = u"Téléchargements/logiciel-2.0.iso";
 
-enum Outcome { None, Match, Modified, OtherKind, WrongLength, NotHex, NoLineForFile, Disagree, OtherFile, TooLong };
+// The answers the rows expect, by their names; None: no message at all.
+constexpr std::nullopt_t None = std::nullopt;
+constexpr TAnswer Match = TAnswer::Match, Modified = TAnswer::Modified, OtherKind = TAnswer::OtherKind,
+                  WrongLength = TAnswer::WrongLength, NotHex = TAnswer::NotHex, NoLineForFile = TAnswer::NoLineForFile,
+                  Disagree = TAnswer::Disagree, OtherFile = TAnswer::OtherFile, TooLong = TAnswer::TooLong;
 
 struct Row {
     const char* name;
     std::u16string pasted;
     std::u16string kept;   // the field once the file is chosen
-    Outcome outcome;
+    std::optional<TAnswer> outcome;
     const char16_t* says;  // a piece the message must hold, if any
     std::u16string shows = H; // the result field once the file is read: the kind compared
 };
@@ -124,37 +128,10 @@ const std::vector<Row>& Rows()
     return rows;
 }
 
-std::optional<Outcome> OutcomeOf(const std::optional<TMessage>& message)
-{
-    if (!message)
-        return None;
-    switch (message->Answer) {
-    case TAnswer::Match:
-        return Match;
-    case TAnswer::Modified:
-        return Modified;
-    case TAnswer::OtherKind:
-        return OtherKind;
-    case TAnswer::WrongLength:
-        return WrongLength;
-    case TAnswer::NotHex:
-        return NotHex;
-    case TAnswer::NoLineForFile:
-        return NoLineForFile;
-    case TAnswer::Disagree:
-        return Disagree;
-    case TAnswer::OtherFile:
-        return OtherFile;
-    case TAnswer::TooLong:
-        return TooLong;
-    default:
-        return std::nullopt;
-    }
-}
-
 void CheckAnswer(const Row& row, const std::optional<TMessage>& message)
 {
-    EXPECT_EQ(OutcomeOf(message), row.outcome) << (message ? ToUtf8(message->Text) : "no message");
+    EXPECT_EQ(message ? std::optional(message->Answer) : std::nullopt, row.outcome)
+        << (message ? ToUtf8(message->Text) : "no message");
     if (row.says && message) {
         EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
     }
