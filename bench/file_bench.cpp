@@ -3,6 +3,7 @@
 // engine on the same bytes in memory and against md5sum.
 #include "bench_common.h"
 #include "job.h"
+#include "through_worker.h"
 #include "md5.h"
 
 #include <benchmark/benchmark.h>
@@ -55,20 +56,7 @@ TFingerprint InMemory()
 // As the window does it: a job, and a wait for its word.
 TFileFingerprint ThroughWorker(TReadWay way, TDigestKinds kinds = Bit(TDigestKind::Md5))
 {
-    std::mutex mutex;
-    std::condition_variable told;
-    bool finished = false;
-    TFingerprintJob job(
-        FilePath,
-        [&] {
-            std::lock_guard lock(mutex);
-            finished = true;
-            told.notify_one();
-        },
-        way, std::nullopt, kinds);
-    std::unique_lock lock(mutex);
-    told.wait(lock, [&] { return finished; });
-    return job.Result().Fingerprint;
+    return ::ThroughWorker(FilePath, way, kinds);
 }
 
 // Takes the file out of the page cache; no root needed.

@@ -3,6 +3,7 @@
 // worker thread. Google Benchmark has no mingw build in Debian: the rounds
 // are interleaved and the medians compared, as the other benchmarks do.
 #include "job.h"
+#include "through_worker.h"
 #include "timing.h"
 
 #include <condition_variable>
@@ -26,20 +27,7 @@ TFingerprint InMemory(const std::vector<std::uint8_t>& bytes)
 
 TFileFingerprint ThroughWorker(const std::string& path, TDigestKinds kinds = Bit(TDigestKind::Md5))
 {
-    std::mutex mutex;
-    std::condition_variable told;
-    bool finished = false;
-    TFingerprintJob job(
-        path,
-        [&] {
-            std::lock_guard lock(mutex);
-            finished = true;
-            told.notify_one();
-        },
-        TReadWay::Read, std::nullopt, kinds);
-    std::unique_lock lock(mutex);
-    told.wait(lock, [&] { return finished; });
-    return job.Result().Fingerprint;
+    return ::ThroughWorker(path, TReadWay::Read, kinds);
 }
 
 } // namespace
