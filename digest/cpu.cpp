@@ -54,11 +54,17 @@ TEnginePath Fastest(TDigestKind kind)
 
 // Read before every run of blocks: relaxed, since only tests change them,
 // and never while the engine computes.
-// By KindIndex.
-std::atomic<TEnginePath> Chosen[DigestKindCount] = {
-    Fastest(TDigestKind::Md5), Fastest(TDigestKind::Sha1), Fastest(TDigestKind::Sha256),
-    Fastest(TDigestKind::Sha512), Fastest(TDigestKind::Blake2b),
+struct TChosen {
+    std::atomic<TEnginePath> Paths[DigestKindCount];
+
+    TChosen()
+    {
+        for (TDigestKind kind : ComputedKinds)
+            Paths[KindIndex(kind)].store(Fastest(kind), std::memory_order_relaxed);
+    }
+    std::atomic<TEnginePath>& operator[](TDigestKind kind) { return Paths[KindIndex(kind)]; }
 };
+TChosen Chosen;
 
 } // namespace
 
@@ -88,14 +94,14 @@ std::vector<TEnginePath> PathsAvailable(TDigestKind kind)
 
 TEnginePath EnginePath(TDigestKind kind)
 {
-    return Chosen[KindIndex(kind)].load(std::memory_order_relaxed);
+    return Chosen[kind].load(std::memory_order_relaxed);
 }
 
 bool UsePath(TDigestKind kind, TEnginePath path)
 {
     if (!Runs(kind, path))
         return false;
-    Chosen[KindIndex(kind)].store(path, std::memory_order_relaxed);
+    Chosen[kind].store(path, std::memory_order_relaxed);
     return true;
 }
 
