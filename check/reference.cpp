@@ -263,7 +263,11 @@ std::optional<TEntry> CertutilHeading(std::u16string_view line)
     const TDigestKind kind = TaggedKind(algorithm);
     if (kind == TDigestKind::Other)
         return std::nullopt;
-    const std::u16string_view name = line.substr(of + Of.size(), line.size() - of - Of.size() - 1);
+    std::u16string_view name = line.substr(of + Of.size(), line.size() - of - Of.size() - 1);
+    // Windows 7 and 8 write "hash of file <name>:".
+    constexpr std::u16string_view File = u"file ";
+    if (name.size() > File.size() && name.substr(0, File.size()) == File)
+        name.remove_prefix(File.size());
     return TEntry{{}, std::u16string(name), kind, {}};
 }
 
@@ -331,13 +335,91 @@ std::optional<TEntry> CertutilLine(std::u16string_view line)
     return IsHashToken(entry->Hash) ? entry : std::nullopt;
 }
 
+// An HTML tag that only shapes text, at `at`: its length, else 0.
+std::size_t ShapingTag(std::u16string_view line, std::size_t at)
+{
+    static constexpr std::u16string_view Names[] = {u"br", u"p", u"code", u"pre", u"tt", u"kbd", u"samp", u"b",
+                                                    u"strong", u"em", u"i", u"span", u"div", u"td", u"th", u"tr",
+                                                    u"li", u"font"};
+    const std::size_t close = line.find(u'>', at);
+    if (line[at] != u'<' || close == std::u16string_view::npos)
+        return 0;
+    std::u16string_view inside = line.substr(at + 1, close - at - 1);
+    if (!inside.empty() && inside[0] == u'/')
+        inside.remove_prefix(1);
+    const std::size_t end = std::min(inside.find_first_of(u" /"), inside.size());
+    std::u16string name;
+    for (char16_t c : inside.substr(0, end))
+        name += c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    for (std::u16string_view known : Names)
+        if (name == known)
+            return close - at + 1;
+    return 0;
+}
+
+// What a page's markup puts around a fingerprint when it is copied with
+// it: HTML tags that shape text ("<br />", "<code>"), Markdown's bold and
+// code quotes. No fingerprint and no file name people download holds them.
+std::u16string WithoutMarkup(std::u16string_view line)
+{
+    std::u16string plain;
+    for (std::size_t i = 0; i < line.size();) {
+        if (const std::size_t tag = ShapingTag(line, i)) {
+            i += tag;
+            // "<br />" stands between words.
+            if (!plain.empty() && plain.back() != u' ')
+                plain += u' ';
+        } else if (line[i] == u'`') {
+            ++i;
+        } else if (line.substr(i, 2) == u"**") {
+            i += 2;
+        } else {
+            plain += line[i++];
+        }
+    }
+    return plain;
+}
+
+// The length of "<decimal digits>" and two blanks or more that begin a
+// name, else 0. One blank is more likely part of the name ("01 Intro.flac").
+std::size_t SizeBefore(std::u16string_view name)
+{
+    std::size_t digits = 0;
+    while (digits < name.size() && name[digits] >= u'0' && name[digits] <= u'9')
+        ++digits;
+    std::size_t end = digits;
+    while (end < name.size() && name[end] == u' ')
+        ++end;
+    return digits > 0 && end >= digits + 2 && end < name.size() ? end : 0;
+}
+
+// Some projects list each file's size between its fingerprint and its name
+// ("<hash>  10128  ChangeLog"). Where every line of the md5sum kind has a
+// number there, it is that column, not part of the names.
+void DropSizeColumn(std::vector<TEntry>& entries)
+{
+    bool any = false;
+    for (const TEntry& entry : entries) {
+        if (entry.Kind != TDigestKind::Untold || entry.Name.empty())
+            continue;
+        if (SizeBefore(entry.Name) == 0)
+            return;
+        any = true;
+    }
+    if (!any)
+        return;
+    for (TEntry& entry : entries)
+        if (entry.Kind == TDigestKind::Untold && !entry.Name.empty())
+            entry.Name.erase(0, SizeBefore(entry.Name));
+}
+
 std::vector<std::u16string> NonEmptyLines(std::u16string_view text)
 {
     std::vector<std::u16string> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || IsLineBreak(text[i])) {
-            std::u16string line = NormalLine(text.substr(start, i - start));
+            std::u16string line = NormalLine(WithoutMarkup(text.substr(start, i - start)));
             if (!line.empty())
                 lines.push_back(std::move(line));
             start = i + 1;
@@ -381,6 +463,7 @@ std::vector<TEntry> ReadEntries(std::u16string_view text)
         else if (auto read = ReadLine(line))
             entries.push_back(std::move(*read));
     }
+    DropSizeColumn(entries);
     return entries;
 }
 
@@ -415,30 +498,49 @@ std::u16string FoldedName(std::u16string_view name)
     return NormalLine(name);
 }
 
+// "x (1).tar.gz" and "x(1).tar.gz" give "x.tar.gz": browsers number a
+// copy before the first dot of its extensions; other names, nothing.
+std::optional<std::u16string> OriginalOfNumbered(std::u16string_view name)
+{
+    for (std::size_t end = name.find(u'.', 1);; end = name.find(u'.', end + 1)) {
+        const std::u16string_view stem = name.substr(0, std::min(end, name.size()));
+        std::size_t digits = 0;
+        while (digits + 2 < stem.size() && stem[stem.size() - 2 - digits] >= u'0' && stem[stem.size() - 2 - digits] <= u'9')
+            ++digits;
+        if (!stem.empty() && stem.back() == u')' && digits > 0 && stem[stem.size() - 2 - digits] == u'(') {
+            std::u16string_view original = stem.substr(0, stem.size() - 2 - digits);
+            if (!original.empty() && original.back() == u' ')
+                original.remove_suffix(1);
+            if (!original.empty())
+                return std::u16string(original) + std::u16string(name.substr(stem.size()));
+        }
+        if (end >= name.size())
+            return std::nullopt;
+    }
+}
+
 // "x (1).iso", "x(1).iso" and "x-1.iso" give "x.iso"; other names, nothing.
 std::optional<std::u16string> OriginalOfCopy(std::u16string_view name)
 {
+    if (auto original = OriginalOfNumbered(name))
+        return original;
     const auto dot = name.rfind(u'.');
     const std::u16string_view stem = name.substr(0, dot == std::u16string_view::npos || dot == 0 ? name.size() : dot);
     const std::u16string_view extension = name.substr(stem.size());
     std::size_t digits = 0;
-    if (!stem.empty() && stem.back() == u')') {
-        while (digits + 2 <= stem.size() && stem[stem.size() - 2 - digits] >= u'0' && stem[stem.size() - 2 - digits] <= u'9')
-            ++digits;
-        if (digits == 0 || digits + 2 > stem.size() || stem[stem.size() - 2 - digits] != u'(')
-            return std::nullopt;
-        std::u16string_view original = stem.substr(0, stem.size() - 2 - digits);
-        if (!original.empty() && original.back() == u' ')
-            original.remove_suffix(1);
-        if (original.empty())
-            return std::nullopt;
-        return std::u16string(original) + std::u16string(extension);
-    }
     while (digits < stem.size() && stem[stem.size() - 1 - digits] >= u'0' && stem[stem.size() - 1 - digits] <= u'9')
         ++digits;
     if (digits == 0 || digits > 3 || digits + 2 > stem.size() || stem[stem.size() - 1 - digits] != u'-')
         return std::nullopt;
     return std::u16string(stem.substr(0, stem.size() - 1 - digits)) + std::u16string(extension);
+}
+
+// A name that gives no folder, "./" aside.
+bool InNoFolder(std::u16string_view name)
+{
+    while (name.size() > 2 && name[0] == u'.' && (name[1] == u'/' || name[1] == u'\\'))
+        name.remove_prefix(2);
+    return name.find_first_of(u"/\\") == std::u16string_view::npos;
 }
 
 // Of lines that all stand for one file: those of the strongest kind that
@@ -481,16 +583,19 @@ TPick PickEntry(const std::vector<TEntry>& entries, std::u16string_view chosenNa
     if (entries.empty())
         return {TPick::NoLine, {}};
     // The lines that name this file, the closest names first: the exact
-    // name, then letter case aside, then the name of the browser's copy.
+    // name, then letter case aside, then the name of the browser's copy;
+    // and a name given alone (or after "./") before the same name in a
+    // folder, which is another file of the same name.
     if (!chosenName.empty()) {
-        for (TNameMatch level : {TNameMatch::Exact, TNameMatch::Folded, TNameMatch::Copy}) {
-            std::vector<const TEntry*> named;
-            for (const auto& entry : entries)
-                if (NameMatch(entry.Name, chosenName) == level)
-                    named.push_back(&entry);
-            if (!named.empty())
-                return OneOf(named);
-        }
+        for (bool anyFolder : {false, true})
+            for (TNameMatch level : {TNameMatch::Exact, TNameMatch::Folded, TNameMatch::Copy}) {
+                std::vector<const TEntry*> named;
+                for (const auto& entry : entries)
+                    if ((anyFolder || InNoFolder(entry.Name)) && NameMatch(entry.Name, chosenName) == level)
+                        named.push_back(&entry);
+                if (!named.empty())
+                    return OneOf(named);
+            }
     }
     // One line says what it says, whatever it names.
     if (entries.size() == 1)

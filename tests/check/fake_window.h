@@ -27,6 +27,7 @@ inline const std::string B = "92eb5ffee6ae2fec3ad71c777531578f";
 
 // The fingerprints of "a", the chosen file's bytes, and of "b".
 inline const std::u16string Md5A = u"0cc175b9c0f1b6a831c399e269772661";
+inline const std::u16string Md5B = u"92eb5ffee6ae2fec3ad71c777531578f";
 inline const std::u16string Sha1A = u"86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
 inline const std::u16string Sha256A = u"ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb";
 inline const std::u16string Sha256B = u"3e23e8160039594a33894f6564e1b1348bbd7a0088d42c4acb73eeaed59c009d";

@@ -90,6 +90,35 @@ std::vector<Format> AllFormats()
          u"MD5: " + Md5A + u"\nSHA-1: " + Sha1A + u"\nSHA-256: " + Sha256A + u"\n"},
         {"Arch b2sums.txt", u"b2sums.txt", u"archlinux-2023.12.01-x86_64.iso",
          Blake2bA + u"  archlinux-2023.12.01-x86_64.iso\n" + Blake2bA.substr(1) + u"0  archlinux-bootstrap.tar.gz\n"},
+        {"a size column", u"SHA256SUMS", u"ChangeLog",
+         Sha256B + u"  10128  po/ChangeLog\n" + Sha256A + u"  4521  ChangeLog\n" + Sha256B + u"  88  README\n"},
+        {"the same name in a sub-folder", u"SHA256SUMS", u"ChangeLog",
+         Sha256B + u"  po/ChangeLog\n" + Sha256A + u"  ChangeLog\n" + Sha256B + u"  src/build.sh\n"},
+        {"./ before the name, the same name in a sub-folder", u"MD5SUMS", u"build.sh",
+         Md5B + u"  ./tools/build.sh\n" + Md5A + u"  ./build.sh\n"},
+        {"a list that names itself", u"MD5SUMS", u"logiciel-2.0.iso",
+         Md5B + u"  MD5SUMS\n" + Md5A + u"  logiciel-2.0.iso\n"},
+        {"a signed list that names itself and its signature", u"SHASUMS256.txt.asc", u"node-v20.10.0-x64.msi",
+         u"-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\n" + Sha256B + u"  SHASUMS256.txt\n" + Sha256B +
+             u"  SHASUMS256.txt.asc\n" + Sha256B + u"  SHASUMS256.txt.sig\n" + Sha256A + u"  node-v20.10.0-x64.msi\n" +
+             Signature},
+        {"certutil on Windows 7 and 8", u"setup.exe.md5", u"setup.exe",
+         u"MD5 hash of file setup.exe:\n" + Groups(Md5A, 2, 16, 0) +
+             u"\nCertUtil: -hashfile command completed successfully.\n"},
+        {"certutil wrapped by a page, from the heading on", u"setup.exe.sha256", u"setup.exe",
+         u"SHA256 hash of file setup.exe: " + Groups(Sha256A, 2, 16, 0) +
+             u"\nCertUtil: -hashfile command completed successfully.\n"},
+        {"certutil copied from a page with its line breaks", u"bfsvc.exe.sha256", u"bfsvc.exe",
+         u"SHA256 hash of C:\\Windows\\System32\\bfsvc.exe:<br />\n" + Sha256A +
+             u"<br />\nCertUtil: -hashfile command completed successfully.<br />\n"},
+        {"Markdown emphasis and code", u"CHECKSUMS.txt", u"logiciel.iso",
+         u"## Empreintes\n\n- **MD5:** `" + Md5A + u"`\n- **SHA256:** `" + Sha256A + u"`\n"},
+        {"HTML tags around the digits", u"CHECKSUMS.txt", u"logiciel.iso",
+         u"<p>SHA-256 : <code>" + Sha256A + u"</code></p>\n"},
+        {"a browser's copy of a name with two dots", u"SHA256SUMS", u"logiciel-2.0 (1).tar.gz",
+         Sha256B + u"  logiciel-2.0.zip\n" + Sha256A + u"  logiciel-2.0.tar.gz\n"},
+        {"a browser's copy, no space", u"SHA256SUMS", u"logiciel-2.0(2).tar.gz",
+         Sha256B + u"  logiciel-2.0.zip\n" + Sha256A + u"  logiciel-2.0.tar.gz\n"},
     };
 }
 
