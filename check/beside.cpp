@@ -30,6 +30,23 @@ TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text)
     return TTextRead::Text;
 }
 
+// A detached signature's name: the signed file's, and one of these.
+constexpr std::u16string_view SignatureEndings[] = {u".asc", u".sig", u".gpg", u".sign"};
+
+// `name` is `list`, its signature, or the file that `list` signs.
+bool ListOrItsSignature(std::u16string_view name, std::u16string_view list)
+{
+    const auto signs = [](std::u16string_view signature, std::u16string_view signed_) {
+        for (std::u16string_view ending : SignatureEndings)
+            if (signature.size() == signed_.size() + ending.size() &&
+                SameIgnoringCase(signature.substr(0, signed_.size()), signed_) &&
+                SameIgnoringCase(signature.substr(signed_.size()), ending))
+                return true;
+        return false;
+    };
+    return SameIgnoringCase(name, list) || signs(name, list) || signs(list, name);
+}
+
 std::u16string Quoted(const std::u16string& text)
 {
     return u"«\u00a0" + text + u"\u00a0»";
@@ -139,10 +156,12 @@ THandedList ReadHandedList(const std::string& path)
     list.List = true;
     list.Kind = ListKindOfName(path).value_or(TDigestKind::Untold);
     // The files it names, looked for beside it only, whatever folder a
-    // line gives.
+    // line gives; never the list itself or its signature, which some lists
+    // name too.
+    const std::u16string own = FromUtf8(BytesOf(native.filename()));
     for (const TEntry& entry : ReadEntries(list.Text)) {
         const std::u16string_view name = BaseName(entry.Name);
-        if (name.empty() || name == u"." || name == u"..")
+        if (name.empty() || name == u"." || name == u".." || ListOrItsSignature(name, own))
             continue;
         const std::filesystem::path named = native.parent_path() / NativePath(ToUtf8(name));
         std::string bytes = BytesOf(named);

@@ -127,13 +127,18 @@ TEST(Formats, PastedOrDroppedEachNamesItsFile)
     for (const Format& format : AllFormats()) {
         SCOPED_TRACE(format.name);
         for (const char* bytes : {"a", "b"}) {
-            for (bool dropped : {false, true}) {
-                SCOPED_TRACE(std::string(dropped ? "dropped" : "pasted") + ", the file holding " + bytes);
+            for (const std::string way : {"pasted", "dropped", "found beside"}) {
+                SCOPED_TRACE(way + ", the file holding " + bytes);
                 TestFiles files;
                 files.Write(format.file, ToUtf8(format.text));
                 FakeWindow window;
                 const std::u16string download = files.Write(format.download, bytes);
-                if (dropped) {
+                if (way == "found beside") {
+                    // A list names the file it is for; a page's block does not.
+                    if (!ListKindOfName(ToUtf8(format.file)) || format.text.find(format.download) == std::u16string::npos)
+                        continue;
+                    window.Choose(download);
+                } else if (way == "dropped") {
                     const TDrop drop = ReadDroppedPaths({ToUtf8(files.Path(format.file))});
                     ASSERT_TRUE(drop.ChecksumFile) << "a list by its name";
                     // A list that names the one file beside it checks it.
@@ -150,6 +155,26 @@ TEST(Formats, PastedOrDroppedEachNamesItsFile)
                 EXPECT_EQ(window.TakeAnswer(), *bytes == 'a' ? TAnswer::Match : TAnswer::Modified);
             }
         }
+    }
+}
+
+// Some lists name themselves, or their signature: handed over, they still
+// check the one download they name beside them, with no dialog.
+TEST(Formats, AListThatNamesItselfChecksItsDownload)
+{
+    for (const Format& format : AllFormats()) {
+        if (std::string_view(format.name).find("names itself") == std::string_view::npos)
+            continue;
+        SCOPED_TRACE(format.name);
+        TestFiles files;
+        files.Write(format.file, ToUtf8(format.text));
+        const std::u16string download = files.Write(format.download, "a");
+        FakeWindow window;
+        window.driver.Dropped(ReadDroppedPaths({ToUtf8(files.Path(format.file))}));
+        ASSERT_TRUE(window.Finish());
+        EXPECT_FALSE(window.dialogFolder) << "the dialog opened";
+        EXPECT_TRUE(SamePath(window.file, download));
+        EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
     }
 }
 
