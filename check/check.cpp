@@ -137,6 +137,11 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
                     u"Cette empreinte est celle du fichier " + Quoted(BaseName(line.Name)) + u", et non de " +
                         Quoted(chosenName) + u"." + PasteTheRightOne(kind),
                     true};
+        if (reference.Several)
+            return {TAnswer::NoLineForFile,
+                    u"Le texte collé donne plusieurs empreintes côte à côte, sans dire laquelle est celle de " +
+                        Quoted(chosenName) + u"." + PasteTheRightOne(TDigestKind::Untold),
+                    true};
         return {TAnswer::Modified,
                 std::u16string(u"Attention ce logiciel à été modifié") + (unfinishedDownload ? UnfinishedHint : u""),
                 true};
@@ -325,6 +330,7 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
         named = true;
     } else {
         reference.Text = RemoveBlanks(text);
+        reference.Several = SeveralFingerprints(text);
         if (Needed(reference) == 0)
             return actions; // not a whole fingerprint: the clipboard holds something else
     }
@@ -429,9 +435,10 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     } else if (List = ReadEntries(text); List.empty()) {
         NamedText.clear();
         const std::u16string kept = RemoveBlanks(text);
-        Reference = {kept, {}, TPick::Picked, false};
+        Reference = {kept, {}, TPick::Picked, false, SeveralFingerprints(text)};
         // Writing it back comes here again, and finds nothing to change.
-        if (kept != text)
+        // Fingerprints side by side stay apart, as they were given.
+        if (kept != text && !Reference.Several)
             actions.Reference = kept;
     } else {
         if (text == NamedText)

@@ -93,6 +93,9 @@ struct TReference {
     TEntry Line;          // the line it came from (name and kind), if any
     TPick::TStatus Status = TPick::Picked;
     bool TooLong = false;
+    // Its digits came as whole fingerprints side by side: joined, they
+    // may match; apart, they are no evidence that the file was modified.
+    bool Several = false;
 };
 
 // The file's fingerprints as text, by kind; empty where not computed.

@@ -444,9 +444,24 @@ std::u16string RemoveBlanks(std::u16string_view text)
     return kept;
 }
 
+bool SeveralFingerprints(std::u16string_view text)
+{
+    const std::vector<std::u16string> lines = NonEmptyLines(text);
+    if (lines.size() != 1)
+        return false;
+    const std::vector<std::u16string_view> words = Words(lines[0]);
+    return words.size() > 1 && std::all_of(words.begin(), words.end(), [](std::u16string_view word) {
+        return AllHexDigits(word) && IsDigestLength(word.size());
+    });
+}
+
 std::vector<TEntry> ReadEntries(std::u16string_view text)
 {
     const std::vector<std::u16string> lines = NonEmptyLines(text);
+    // Whole fingerprints side by side are no line naming a file, whatever
+    // the blanks between them.
+    if (SeveralFingerprints(text))
+        return {};
     // A fingerprint broken into groups, or over lines, is one fingerprint;
     // several lines that each hold a whole one are a list.
     if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return IsGroupedFingerprint(line); })) {

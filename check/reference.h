@@ -33,6 +33,11 @@ bool AllHexDigits(std::u16string_view text);
 // Every white space and invisible character removed; letter case kept.
 std::u16string RemoveBlanks(std::u16string_view text);
 
+// Two runs of digits or more on one line, each as long as a whole
+// fingerprint ("<md5>  <md5>"): one fingerprint cut in halves, or several
+// given side by side, which no reading can tell apart.
+bool SeveralFingerprints(std::u16string_view text);
+
 // The checksum lines in `text`, in order. Empty when the text is not a
 // checksum line or list: a plain fingerprint (grouped or not), or anything
 // that is none of these.

@@ -94,6 +94,15 @@ const std::vector<Row>& Rows()
         {"two lines, none for the file", H + u"  a.iso\n" + Other + u"  b.iso",
          H + u"  a.iso\n" + Other + u"  b.iso", NoLineForFile, u"logiciel-2.0.iso"},
         {"two bare fingerprints", H + u"\n" + Other, H + u"\n" + Other, NoLineForFile, nullptr},
+        // Side by side, they are never glued into a fingerprint the file
+        // then fails; one fingerprint written in halves still matches.
+        {"another file's fingerprint, then this one's, on one line", Other + u" " + H, Other + u" " + H,
+         NoLineForFile, u"côte à côte", Sha256},
+        {"the same, two spaces apart", Other + u"  " + H, Other + u"  " + H, NoLineForFile, u"côte à côte", Sha256},
+        {"two SHA-256 on one line", Changed(Sha256) + u" " + Sha256, Changed(Sha256) + u" " + Sha256, NoLineForFile,
+         u"plusieurs empreintes", Sha512},
+        {"a SHA-256 in two halves", Sha256.substr(0, 32) + u" " + Sha256.substr(32),
+         Sha256.substr(0, 32) + u" " + Sha256.substr(32), Match, nullptr, Sha256},
         {"two lines for the file that disagree", H + u"  logiciel-2.0.iso\n" + Other + u"  logiciel-2.0.iso",
          H + u"  logiciel-2.0.iso\n" + Other + u"  logiciel-2.0.iso", Disagree, u"logiciel-2.0.iso"},
         {"another file's line", Other + u"  autre.iso", Other, OtherFile, u"«\u00a0autre.iso\u00a0»"},
