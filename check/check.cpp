@@ -46,8 +46,9 @@ std::ostream& operator<<(std::ostream& out, TAnswer answer)
 {
     static constexpr const char* Names[] = {"Match",    "Modified", "OtherKind",  "WrongLength", "NotHex",
                                             "NoLineForFile", "Disagree", "OtherFile", "TooLong", "Unreadable",
-                                            "NeedFile", "NeedReference", "Refused", "StaleClipboard"};
-    static_assert(std::size(Names) == std::size_t(TAnswer::StaleClipboard) + 1);
+                                            "NeedFile", "NeedReference", "Refused", "StaleClipboard",
+                                            "PreviousFile"};
+    static_assert(std::size(Names) == std::size_t(TAnswer::PreviousFile) + 1);
     return out << Names[std::size_t(answer)];
 }
 
@@ -207,8 +208,9 @@ TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
         actions.Reference = u"";
     }
     // Only a field the person left empty, or that Orvenne filled itself,
-    // takes what lies beside the file.
-    actions.LookBeside = Given.empty() || Taken;
+    // or that holds the previous file's fingerprint, takes what lies
+    // beside the file.
+    actions.LookBeside = Given.empty() || Taken || CarriedTo(path);
     actions.StopRead = Phase == TPhase::Reading;
     actions.Read = std::u16string(path);
     actions.Result = u"";
@@ -261,6 +263,13 @@ void TCheck::PickLine(TActions& actions)
 TMessage TCheck::VerdictNow() const
 {
     TMessage message = Verdict(Reference, Texts, BaseName(Path), Unfinished);
+    // Known to be another file's, it says nothing of this one, unless this
+    // one has the same bytes.
+    if (CarriedTo(Path) && message.Answer != TAnswer::Match)
+        return {TAnswer::PreviousFile,
+                u"Cette empreinte est celle du fichier choisi avant, " + Quoted(BaseName(MatchedFile)) +
+                    u", et non de " + Quoted(BaseName(Path)) + u"." + PasteTheRightOne(KindOf(LineOf(Reference))),
+                true};
     if (!Taken)
         return message;
     if (Taken->Origin == TTaken::Clipboard) {
@@ -284,8 +293,17 @@ TMessage TCheck::VerdictNow() const
     return message;
 }
 
+TMessage TCheck::Judge()
+{
+    TMessage message = VerdictNow();
+    if (message.Answer == TAnswer::Match && List.empty() && !Taken)
+        MatchedFile = Path;
+    return message;
+}
+
 void TCheck::Take(TActions& actions, const TReference& reference, std::u16string_view field)
 {
+    MatchedFile.clear();
     Given = field;
     List.clear();
     Written.reset();
@@ -316,7 +334,7 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
     // Seen, even when the field is taken: what the person pasted does not
     // come back once they empty the field.
     Offered = text;
-    if (!Given.empty() || Taken)
+    if ((!Given.empty() && !CarriedTo(Path)) || Taken)
         return actions;
     if (!entries.empty()) {
         std::vector<TEntry> naming;
@@ -342,7 +360,7 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
             read.Reference = actions.Reference;
             return read;
         }
-        actions.Message = VerdictNow();
+        actions.Message = Judge();
     }
     return actions;
 }
@@ -430,6 +448,7 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     Written.reset();
     Given = text;
     List.clear();
+    MatchedFile.clear();
     if (text.size() > LargestReference) {
         Reference = {{}, {}, TPick::Picked, true};
     } else if (List = ReadEntries(text); List.empty()) {
@@ -479,7 +498,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     if (unchanged) {
         Phase = TPhase::Read;
         actions.Result = Texts[Speaking];
-        actions.Message = VerdictNow();
+        actions.Message = Judge();
         return actions;
     }
     const TFileFingerprint& fingerprint = read.Fingerprint;
@@ -503,7 +522,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     Stamp = fingerprint.Stamp;
     Unfinished = read.UnfinishedDownload;
     // Found beside the file: it takes an empty field, or one Orvenne filled.
-    if (read.Found && (Given.empty() || Taken)) {
+    if (read.Found && (Given.empty() || Taken || CarriedTo(Path))) {
         const TFound& found = *read.Found;
         Taken = TTaken{TTaken::Beside, found.Source, Path, false, {}};
         Take(actions, {found.Line.Hash, found.Line, found.Status, false}, found.Line.Hash);
@@ -521,7 +540,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     actions.Kind = Speaking;
     actions.Result = Texts[Speaking];
     if (verdict)
-        actions.Message = VerdictNow();
+        actions.Message = Judge();
     return actions;
 }
 

@@ -29,6 +29,7 @@ enum class TAnswer {
     NeedReference, // nothing to compare with yet
     Refused,       // a drop of several files, of a remote address, of no list
     StaleClipboard, // a bare fingerprint taken from the clipboard, not this file's
+    PreviousFile,   // a bare fingerprint that matched the file chosen before, not this one
 };
 
 // For test failures and traces: the answer's name.
@@ -164,6 +165,16 @@ private:
     // The list's line for the file now chosen, shown in the field.
     void PickLine(TActions& actions);
     TMessage VerdictNow() const;
+    // The verdict now, remembering the file a bare fingerprint matched.
+    TMessage Judge();
+    // The field holds a bare fingerprint known to be another file's: it
+    // matched the file chosen before `path`.
+    // Not when `path` bears the same name: another copy of the same download.
+    bool CarriedTo(std::u16string_view path) const
+    {
+        return !MatchedFile.empty() && MatchedFile != path &&
+               NameMatch(BaseName(MatchedFile), BaseName(path)) == TNameMatch::No;
+    }
     // The kind the window names, and the result field with it.
     void Present(TActions& actions);
     // What a read now computes: MD5 and SHA-256, and what the reference needs.
@@ -201,6 +212,9 @@ private:
         std::u16string Field;  // what it wrote into the field
     };
     std::optional<TTaken> Taken;
+    // The file that the bare fingerprint the person gave matched last;
+    // empty while it matched none.
+    std::u16string MatchedFile;
     // The clipboard's text when last offered: a text is taken once at
     // most, when first seen, so that what the person pasted or took out
     // of the field never comes back on its own.

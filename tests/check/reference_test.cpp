@@ -301,10 +301,11 @@ TEST_F(Reference, AListStaysAList)
     window.Choose(a);
     ASSERT_TRUE(window.Finish());
     EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    // It matched a.iso: of b.iso it says nothing.
     window.Choose(b);
     EXPECT_EQ(window.reference, H);
     ASSERT_TRUE(window.Finish());
-    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::PreviousFile);
 }
 
 // A list longer than the field's default (32,767 characters) is kept

@@ -108,7 +108,7 @@ TEST_F(Rules, TypedPathIsReadBeforeAnyVerdict)
     EXPECT_TRUE(window.Reading());
     EXPECT_EQ(window.TakeAnswer(), std::nullopt);
     ASSERT_TRUE(window.Finish());
-    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::PreviousFile) << "the fingerprint matched a, the file chosen before";
 
     // Typing during a read stops it; the typed file is read on "Verifier".
     window.Choose(a);
@@ -117,7 +117,65 @@ TEST_F(Rules, TypedPathIsReadBeforeAnyVerdict)
     EXPECT_FALSE(window.busy);
     window.Verify();
     ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::PreviousFile);
+}
+
+// A bare fingerprint that matched one file is that file's: the next file's
+// own reference takes its place, and without one the answer says whose it
+// is. Not yet judged, or judged "modified", it stays for the next file.
+TEST_F(Rules, AFingerprintThatMatchedOneFileIsNotCarriedToTheNext)
+{
+    const std::u16string other = files.Write(u"autre/b.iso", "b");
+    files.Write(u"autre/SHA256SUMS", ToUtf8(Sha256B + u"  b.iso\n"));
+    const std::u16string copy = files.Write(u"copie/a.iso", "b");
+
+    // Matched a; b has its own list beside it: that is what b is checked against.
+    window.Paste(AText);
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    window.Choose(other);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.reference, Sha256B);
+    const auto found = window.TakeMessage();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Answer, TAnswer::Match);
+    EXPECT_NE(found->Text.find(u"SHA256SUMS"), std::u16string::npos);
+
+    // Matched a; b has nothing of its own: no alarm, the reason.
+    window.Paste(AText);
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    window.Choose(b);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.reference, AText);
+    const auto previous = window.TakeMessage();
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(previous->Answer, TAnswer::PreviousFile);
+    EXPECT_NE(previous->Text.find(u"a.iso"), std::u16string::npos);
+    // A new fingerprint copied meanwhile fills the field.
+    window.Activate(FromUtf8(B));
+    EXPECT_EQ(window.reference, FromUtf8(B));
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+
+    // Another copy of a.iso, of other bytes: the same download, "modified".
+    window.Paste(AText);
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    window.Choose(copy);
+    ASSERT_TRUE(window.Finish());
     EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
+
+    // The wrong file first: "modified", and the fingerprint stays for the right one.
+    window.Paste(AText);
+    window.Choose(b);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
+    window.Choose(a);
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
 }
 
 TEST_F(Rules, NothingChosenIsNeverAMatch)
