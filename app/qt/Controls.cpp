@@ -465,6 +465,8 @@ void TForm1::CreateControls()
     connect(Label5, &TLinkLabel::Click, this, &TForm1::Label5Click);
     connect(Edit1, &QLineEdit::textEdited, this, &TForm1::Edit1Edit);
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::Edit1Enter);
+    // Enter in the reference field: "Verifier", as the typed reference waits for.
+    connect(Edit3, &QLineEdit::returnPressed, this, &TForm1::Button3Click);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &TForm1::Button1Click);
 
     ProgressTimer = new QTimer(this);

@@ -209,9 +209,12 @@ void TForm1::Command(WORD id, WORD code)
         CancelRead();
         break;
     case IDOK:
-        // Enter on the folder button, which draws itself.
+        // Enter on the folder button, which draws itself; Enter in the
+        // reference field is "Verifier".
         if (GetFocus() == Control("SpeedButton1"))
             Button1Click();
+        else if (GetFocus() == Control("Edit3"))
+            Button3Click();
         break;
     case ControlId("SpeedButton1"):
     case ControlId("Button1"):

@@ -145,6 +145,15 @@ private slots:
         QTest::newRow("BSD line") << "MD5 (" + name + ") = " + md5 << md5 << Match << none;
         QTest::newRow("list") << changed + "  autre.bin\n" + md5 + "  " + name + "\n" << md5 << Match << none;
         QTest::newRow("SHA-256, the download's") << downloadSha256 << downloadSha256 << Match << none;
+        QString bytes;
+        for (int i = 0; i < 32; i += 2)
+            bytes += md5.mid(i, 2) + (i < 30 ? " " : "");
+        QTest::newRow("certutil of Windows 7")
+            << "MD5 hash of file " + name + ":\r\n" + bytes + "\r\nCertUtil: -hashfile command completed successfully.\r\n"
+            << md5 << Match << none;
+        QTest::newRow("sizes, and the same name in a folder")
+            << changed + "  10128  po/" + name + "\n" + md5 + "  4521  " + name + "\n" << md5 << Match << none;
+        QTest::newRow("Markdown") << "- **MD5 :** `" + md5 + "`" << md5 << Match << none;
         QTest::newRow("prefix") << md5.left(16) << md5.left(16) << "Une empreinte compte 32 chiffres" << warning;
         QTest::newRow("one digit changed") << changed << changed << Mismatch << warning;
         QTest::newRow("empty file's fingerprint") << EmptyMd5 << EmptyMd5 << Mismatch << warning;
@@ -376,6 +385,39 @@ private slots:
     // pasted for real (the keyboard, the field's menu): the file's line at
     // its end still counts. One longer than any list gets its reason, never
     // "modifié".
+    // A fingerprint that matched one download is not carried to the next:
+    // the next one's own list takes its place, and without one the answer
+    // says whose fingerprint it is.
+    void aMatchedFingerprintIsNotCarried()
+    {
+        QDir(folder.path()).mkpath("autre");
+        const QString other = folder.filePath("autre/b.iso");
+        QVERIFY(WriteFile(other, "b"));
+        const QString sha256b = "3e23e8160039594a33894f6564e1b1348bbd7a0088d42c4acb73eeaed59c009d";
+        QVERIFY(WriteFile(folder.filePath("autre/SHA256SUMS"), (sha256b + "  b.iso\n").toUtf8()));
+        const QString alone = folder.filePath("autre/seul.iso");
+        QVERIFY(WriteFile(alone, "c"));
+
+        Paste(downloadMd5);
+        QVERIFY(IsBox(PickFile(download, 1), Match));
+        const auto found = PickFile(other, 1);
+        QCOMPARE(found.size(), std::size_t(1));
+        QVERIFY2(found[0].text.startsWith(Match) && found[0].text.contains("SHA256SUMS"), qPrintable(found[0].text));
+        QCOMPARE(form->Edit3->text(), sha256b);
+
+        // Pasted over b.iso's own, once it is read: judged at once, for b.iso.
+        form->Edit3->selectAll();
+        QVERIFY(IsBox(PasteAnswered(downloadMd5), Mismatch, QMessageBox::Warning));
+        QVERIFY(IsBox(PickFile(download, 1), Match));
+        const auto previous = PickFile(alone, 1);
+        QCOMPARE(previous.size(), std::size_t(1));
+        QVERIFY2(previous[0].text.startsWith(u"Cette empreinte est celle du fichier choisi avant, «\u00a0logiciel "
+                                                                u"téléchargé.bin\u00a0», et non de «\u00a0seul.iso\u00a0».") &&
+                     previous[0].icon == QMessageBox::Warning,
+                 qPrintable(previous[0].text));
+        QCOMPARE(form->Edit3->text(), downloadMd5);
+    }
+
     void longListPastedWhole_data()
     {
         QTest::addColumn<bool>("byMenu");

@@ -86,6 +86,18 @@ private slots:
             QVERIFY(WaitForTheRead());
             QVERIFY(script.Done());
         }
+        // A reference typed, then Enter in its field: the verdict.
+        form->Edit3->clear();
+        form->Edit3->setFocus();
+        QTest::keyClicks(form->Edit3, downloadMd5.toUpper());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            ModalScript script;
+            script.ReadBox();
+            QTest::keyClick(form->Edit3, key);
+            QVERIFY(WaitForTheRead());
+            QVERIFY(script.Done());
+            QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel"));
+        }
         {
             ModalScript script;
             script.ChooseFile(QString()); // Escape

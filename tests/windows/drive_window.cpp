@@ -400,6 +400,15 @@ int wmain(int argc, wchar_t** argv)
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"SHA-512 pasted: read for, a match");
     Expect(Text(Control("Edit2")) == sha512 && Text(Control("GroupBox1")) == L"Calcul SHA-512 de l'empreinte du fichier",
            L"SHA-512: the result and the caption");
+    // As Windows 7's certutil prints it, and a list with a size column
+    // that names a file of the same name in a folder.
+    std::wstring bytes;
+    for (std::size_t i = 0; i < md5.size(); i += 2)
+        bytes += md5.substr(i, 2) + (i + 2 < md5.size() ? L" " : L"");
+    Paste("Edit3", L"MD5 hash of file " + name + L":\r\n" + bytes + L"\r\nCertUtil: -hashfile command completed successfully.\r\n");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"certutil of Windows 7 pasted: a match");
+    Paste("Edit3", changed + L"  10128  sous-dossier\\" + name + L"\r\n" + sha256 + L"  4521  " + name + L"\r\n");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a list with sizes and a sub-folder: the file's own line");
     Type("Edit3", md5);
     Expect(WaitFor([&] { return Text(Control("Edit2")) == md5; }, 5000) &&
                Text(Control("GroupBox1")) == L"Calcul MD5 de l'empreinte du fichier",
@@ -463,6 +472,12 @@ int wmain(int argc, wchar_t** argv)
     Type("Edit1", file);
     PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Enter in the file field checks the typed path");
+
+    // Enter pressed in the reference field: "Verifier".
+    Type("Edit3", md5);
+    ClickIn("Edit3");
+    Press({VK_RETURN});
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Enter in the reference field checks");
 
     // Ctrl+O, from the keyboard, opens the same dialog.
     Press({VK_CONTROL, 'O'});
