@@ -1,6 +1,7 @@
 #include "beside.h"
 
 #include "drop.h"
+#include "signature.h"
 #include "text.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ enum class TTextRead { Text, NotText, Unreadable };
 
 // At most a list's largest size and one byte more, which tells a list
 // from a larger file without reading the rest.
-TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text)
+TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text, std::string* read = nullptr)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -27,6 +28,8 @@ TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text)
     text = FromUtf8(bytes);
     if (!text.empty() && text[0] == u'\ufeff')
         text.erase(0, 1);
+    if (read)
+        *read = std::move(bytes);
     return TTextRead::Text;
 }
 
@@ -45,6 +48,25 @@ bool ListOrItsSignature(std::u16string_view name, std::u16string_view list)
         return false;
     };
     return SameIgnoringCase(name, list) || signs(name, list) || signs(list, name);
+}
+
+// The signature of the list at `path`, whose bytes Orvenne read: inside
+// it (clear-signed), or beside it. For a clear-signed list that gpgv could
+// read, `text` becomes what gpgv says was signed: only those lines count.
+TSignature ListSignature(const std::filesystem::path& path, const std::string& bytes, std::u16string& text)
+{
+    TSignature signature;
+    if (ClearSigned(bytes)) {
+        std::string signedText;
+        signature = CheckSignature(bytes, {}, &signedText);
+        signature.File = FromUtf8(BytesOf(path.filename()));
+        if (signature.State != TSignatureState::Unusable && signature.State != TSignatureState::Unchecked)
+            text = FromUtf8(signedText);
+    } else if (const auto beside = SignatureBeside(BytesOf(path))) {
+        signature = CheckSignature(bytes, *beside, nullptr);
+        signature.File = FromUtf8(BytesOf(NativePath(*beside).filename()));
+    }
+    return signature;
 }
 
 std::u16string Quoted(const std::u16string& text)
@@ -87,6 +109,29 @@ std::vector<TCandidate> Candidates(const std::filesystem::path& file, std::u16st
     return candidates;
 }
 
+// The lines of a candidate's text that stand for the file called `chosen`,
+// each a whole fingerprint of a kind Orvenne computes.
+std::vector<TEntry> LinesFor(const std::u16string& text, const TCandidate& candidate, const std::u16string& chosen)
+{
+    std::vector<TEntry> entries = ReadEntries(text);
+    // "x.iso.sha256" often holds the fingerprint alone.
+    if (entries.empty() && candidate.Own)
+        entries.push_back({RemoveBlanks(text), {}, TDigestKind::Untold, {}});
+    const TDigestKind named = ListKindOfName(candidate.Name).value_or(TDigestKind::Untold);
+    std::vector<TEntry> lines;
+    for (TEntry& entry : entries) {
+        if (entry.Name.empty() && candidate.Own)
+            entry.Name = chosen;
+        if (NameMatch(entry.Name, chosen) == TNameMatch::No)
+            continue;
+        if (entry.Kind == TDigestKind::Untold && DigitsOf(named) == entry.Hash.size())
+            entry.Kind = named;
+        if (AllHexDigits(entry.Hash) && DigitsOf(KindOf(entry)) == entry.Hash.size())
+            lines.push_back(std::move(entry));
+    }
+    return lines;
+}
+
 } // namespace
 
 std::optional<TFound> FindBeside(const std::string& path)
@@ -96,38 +141,38 @@ std::optional<TFound> FindBeside(const std::string& path)
     if (chosen.empty())
         return std::nullopt;
 
-    // Every line, of every candidate, that stands for this file.
+    // Every line, of every candidate, that stands for this file, and the
+    // signature of each candidate that gives one.
     std::vector<TEntry> lines;
     std::vector<std::u16string> sources;
+    std::vector<TSignature> signatures;
     for (const TCandidate& candidate : Candidates(file, chosen)) {
         std::u16string text;
-        if (ReadSmallText(candidate.Path, text) != TTextRead::Text)
+        std::string bytes;
+        if (ReadSmallText(candidate.Path, text, &bytes) != TTextRead::Text)
             continue;
-        std::vector<TEntry> entries = ReadEntries(text);
-        // "x.iso.sha256" often holds the fingerprint alone.
-        if (entries.empty() && candidate.Own)
-            entries.push_back({RemoveBlanks(text), {}, TDigestKind::Untold, {}});
-        const TDigestKind named = ListKindOfName(candidate.Name).value_or(TDigestKind::Untold);
-        for (TEntry& entry : entries) {
-            if (entry.Name.empty() && candidate.Own)
-                entry.Name = chosen;
-            if (NameMatch(entry.Name, chosen) == TNameMatch::No)
-                continue;
-            if (entry.Kind == TDigestKind::Untold && DigitsOf(named) == entry.Hash.size())
-                entry.Kind = named;
-            // Only a whole fingerprint of a kind Orvenne computes.
-            if (!AllHexDigits(entry.Hash) || DigitsOf(KindOf(entry)) != entry.Hash.size())
-                continue;
-            lines.push_back(entry);
+        std::vector<TEntry> mine = LinesFor(text, candidate, chosen);
+        // Its signature, where it names the file: gpgv takes time. A
+        // clear-signed list then gives only the lines that were signed.
+        if (mine.empty())
+            continue;
+        const TSignature signature = ListSignature(candidate.Path, bytes, text);
+        mine = LinesFor(text, candidate, chosen);
+        for (TEntry& entry : mine) {
+            lines.push_back(std::move(entry));
             sources.push_back(FromUtf8(candidate.Name));
+            signatures.push_back(signature);
         }
     }
     const TPick pick = PickEntry(lines, chosen);
     if (lines.empty() || pick.Status == TPick::NoLine)
         return std::nullopt;
-    TFound found{pick.Status, pick.Entry, {}};
-    if (pick.Status == TPick::Picked)
-        found.Source = sources[std::size_t(std::find(lines.begin(), lines.end(), pick.Entry) - lines.begin())];
+    TFound found{pick.Status, pick.Entry, {}, {}};
+    if (pick.Status == TPick::Picked) {
+        const auto at = std::size_t(std::find(lines.begin(), lines.end(), pick.Entry) - lines.begin());
+        found.Source = sources[at];
+        found.Signature = signatures[at];
+    }
     return found;
 }
 
@@ -140,7 +185,8 @@ THandedList ReadHandedList(const std::string& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(native, error))
         return list;
-    switch (ReadSmallText(native, list.Text)) {
+    std::string bytes;
+    switch (ReadSmallText(native, list.Text, &bytes)) {
     case TTextRead::NotText:
         list.Text.clear();
         return list; // a download named like a list
@@ -155,6 +201,7 @@ THandedList ReadHandedList(const std::string& path)
     }
     list.List = true;
     list.Kind = ListKindOfName(path).value_or(TDigestKind::Untold);
+    list.Signature = ListSignature(native, bytes, list.Text);
     // The files it names, looked for beside it only, whatever folder a
     // line gives; never the list itself or its signature, which some lists
     // name too.

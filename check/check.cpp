@@ -32,6 +32,68 @@ std::u16string PasteTheRightOne(TDigestKind kind)
     return u"\nCollez l'empreinte " + (name.empty() ? Computed : name) + u" donnée par l'auteur pour ce fichier.";
 }
 
+// "DF9B 9C49 … 6294 BE9B": enough of a known key to say which it is.
+std::u16string ShortFingerprint(const std::string& fingerprint)
+{
+    const std::u16string grouped = GroupedFingerprint(fingerprint);
+    return grouped.size() <= 24 ? grouped : grouped.substr(0, 9) + u" … " + grouped.substr(grouped.size() - 9);
+}
+
+// What a list's signature adds to a verdict on a fingerprint read from it:
+// a line that says who signed it, or that nobody did; in place of the
+// verdict, the warning that the list was changed after it was signed or
+// that its key was revoked. Never "from the author" for MD5 or SHA-1.
+TMessage WithSignature(TMessage message, std::u16string_view list, const TSignature& signature, TDigestKind kind)
+{
+    if (message.Answer != TAnswer::Match && message.Answer != TAnswer::Modified)
+        return message;
+    const std::u16string named = Quoted(list);
+    const std::u16string signer = signature.Signer.empty() ? std::u16string(u"une clé") : signature.Signer;
+    std::u16string line;
+    switch (signature.State) {
+    case TSignatureState::Bad:
+        return {TAnswer::BadSignature,
+                u"Attention : la liste " + named + u" a été modifiée après avoir été signée. Ne vous fiez pas à ses "
+                u"empreintes : téléchargez-la à nouveau depuis le site de l'auteur.",
+                true};
+    case TSignatureState::Revoked:
+        return {TAnswer::RevokedKey,
+                u"Attention : la liste " + named + u" est signée par une clé que son propriétaire a révoquée (" +
+                    signer + u"). Ne vous fiez pas à ses empreintes.",
+                true};
+    case TSignatureState::Good:
+        line = u"Liste signée par " + signer + u" (clé " + ShortFingerprint(signature.Fingerprint) + u") " +
+               FrenchDate(signature.Created) + u".";
+        if (StrengthOf(kind) < StrengthOf(TDigestKind::Sha256))
+            line += u" Mais une empreinte " + KindName(kind) +
+                    u" prouve seulement que le fichier est complet, pas qu'il vient de l'auteur.";
+        break;
+    case TSignatureState::ExpiredKey:
+        line = u"Liste signée par " + signer + u" " + FrenchDate(signature.Created) +
+               u", avec une clé qui a expiré depuis : elle prouve que la liste n'a pas changé, si cette clé était "
+               u"bien celle de l'auteur.";
+        break;
+    case TSignatureState::UnknownKey:
+        line = u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG :\n" +
+               GroupedFingerprint(signature.Fingerprint) +
+               u"\nComparez-la à l'empreinte de clé que l'auteur publie sur son site ; si c'est la même, importez "
+               u"sa clé (gpg --import) pour qu'Orvenne en tienne compte.";
+        break;
+    case TSignatureState::Unchecked:
+        line = u"La signature " + Quoted(signature.File) +
+               u" n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.";
+        break;
+    case TSignatureState::Unusable:
+        line = u"La signature " + Quoted(signature.File) + u" n'a pas pu être vérifiée.";
+        break;
+    case TSignatureState::None:
+        line = u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
+        break;
+    }
+    message.Text += u"\n" + line;
+    return message;
+}
+
 // The reference's line with the text compared, and its kind.
 TEntry LineOf(const TReference& reference)
 {
@@ -47,8 +109,8 @@ std::ostream& operator<<(std::ostream& out, TAnswer answer)
     static constexpr const char* Names[] = {"Match",    "Modified", "OtherKind",  "WrongLength", "NotHex",
                                             "NoLineForFile", "Disagree", "OtherFile", "TooLong", "Unreadable",
                                             "NeedFile", "NeedReference", "Refused", "StaleClipboard",
-                                            "PreviousFile"};
-    static_assert(std::size(Names) == std::size_t(TAnswer::PreviousFile) + 1);
+                                            "PreviousFile", "BadSignature", "RevokedKey"};
+    static_assert(std::size(Names) == std::size_t(TAnswer::RevokedKey) + 1);
     return out << Names[std::size_t(answer)];
 }
 
@@ -271,7 +333,7 @@ TMessage TCheck::VerdictNow() const
                     u", et non de " + Quoted(BaseName(Path)) + u"." + PasteTheRightOne(KindOf(LineOf(Reference))),
                 true};
     if (!Taken)
-        return message;
+        return FromNamedList ? WithSignature(message, NamedList, NamedSignature, KindOf(LineOf(Reference))) : message;
     if (Taken->Origin == TTaken::Clipboard) {
         // A fingerprint copied for something else, long ago maybe: no
         // alarm about this file on its word.
@@ -290,7 +352,7 @@ TMessage TCheck::VerdictNow() const
                     PasteTheRightOne(TDigestKind::Untold),
                 true};
     message.Text += u"\nEmpreinte lue dans " + Quoted(Taken->Source) + u".";
-    return message;
+    return WithSignature(message, Taken->Source, Taken->Signature, KindOf(LineOf(Reference)));
 }
 
 TMessage TCheck::Judge()
@@ -449,6 +511,7 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     Given = text;
     List.clear();
     MatchedFile.clear();
+    FromNamedList = false;
     if (text.size() > LargestReference) {
         Reference = {{}, {}, TPick::Picked, true};
     } else if (List = ReadEntries(text); List.empty()) {
@@ -460,6 +523,7 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
         if (kept != text && !Reference.Several)
             actions.Reference = kept;
     } else {
+        FromNamedList = text == NamedText && !NamedList.empty();
         if (text == NamedText)
             for (TEntry& entry : List)
                 if (entry.Kind == TDigestKind::Untold && DigitsOf(NamedKind) == entry.Hash.size())
@@ -480,10 +544,13 @@ TActions TCheck::ReferencePasted()
     return Verify(Path);
 }
 
-void TCheck::ListNamed(std::u16string_view text, TDigestKind kind)
+void TCheck::ListNamed(std::u16string_view text, TDigestKind kind, std::u16string_view list,
+                       const TSignature& signature)
 {
     NamedText = text;
     NamedKind = kind;
+    NamedList = list;
+    NamedSignature = signature;
 }
 
 TActions TCheck::ReadFinished(const TReadOutcome& read)
@@ -524,7 +591,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     // Found beside the file: it takes an empty field, or one Orvenne filled.
     if (read.Found && (Given.empty() || Taken || CarriedTo(Path))) {
         const TFound& found = *read.Found;
-        Taken = TTaken{TTaken::Beside, found.Source, Path, false, {}};
+        Taken = TTaken{TTaken::Beside, found.Source, Path, false, {}, found.Signature};
         Take(actions, {found.Line.Hash, found.Line, found.Status, false}, found.Line.Hash);
     }
     const bool verdict = verdictWanted || !Given.empty() || Taken;

@@ -6,6 +6,7 @@
 
 #include "file_fingerprint.h"
 #include "reference.h"
+#include "signature.h"
 
 #include <array>
 #include <iosfwd>
@@ -30,6 +31,8 @@ enum class TAnswer {
     Refused,       // a drop of several files, of a remote address, of no list
     StaleClipboard, // a bare fingerprint taken from the clipboard, not this file's
     PreviousFile,   // a bare fingerprint that matched the file chosen before, not this one
+    BadSignature,   // the list was changed after it was signed
+    RevokedKey,     // the list is signed by a key its owner revoked
 };
 
 // For test failures and traces: the answer's name.
@@ -63,6 +66,7 @@ struct TFound {
     TPick::TStatus Status = TPick::Picked; // Disagree: files that give it differently
     TEntry Line;                           // with Picked: the fingerprint, its kind
     std::u16string Source;                 // the checksum file's name
+    TSignature Signature;                  // the checksum file's
 };
 
 // A list of fingerprints handed over whole, as read.
@@ -73,6 +77,7 @@ struct THandedList {
     TDigestKind Kind = TDigestKind::Untold; // what its name tells
     std::optional<TMessage> Refusal;  // why it could not be read
     std::vector<std::string> Present; // the files it names that lie beside it, by path
+    TSignature Signature;             // with List: the list's; its Text is then what was signed
 };
 
 // How a read ended, as the reader hands it over.
@@ -140,7 +145,9 @@ public:
     TActions ReferencePasted();
     // A list file is about to fill the reference field: the kind its name
     // tells holds for its lines that tell none.
-    void ListNamed(std::u16string_view text, TDigestKind kind);
+    // `list`: its file's name; `signature`: what its signature says.
+    void ListNamed(std::u16string_view text, TDigestKind kind, std::u16string_view list = {},
+                   const TSignature& signature = {});
     // The clipboard's text, when the window opens or comes to the front:
     // a fingerprint, or a line or list naming the chosen file, new since
     // the last time, fills an empty reference field.
@@ -198,9 +205,14 @@ private:
     TReference Reference;
     // What Orvenne wrote into the field in place of the list: the line picked.
     std::optional<std::u16string> Written;
-    // A list file's text and the kind its name tells.
+    // A list file's text and the kind its name tells, its name and its
+    // signature.
     std::u16string NamedText;
     TDigestKind NamedKind = TDigestKind::Untold;
+    std::u16string NamedList;
+    TSignature NamedSignature;
+    // The reference field holds that list file's text: its signature counts.
+    bool FromNamedList = false;
 
     // A reference Orvenne took itself, not the person: it may give way to
     // another, and its verdict says where it came from.
@@ -210,6 +222,7 @@ private:
         std::u16string For;    // Beside: the file it was found for
         bool Named = false;    // Clipboard: a line naming the file, not a bare fingerprint
         std::u16string Field;  // what it wrote into the field
+        TSignature Signature;  // Beside: the checksum file's
     };
     std::optional<TTaken> Taken;
     // The file that the bare fingerprint the person gave matched last;

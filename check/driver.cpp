@@ -124,7 +124,7 @@ void TDriver::ListRead(const THandedList& list)
         Window.OpenFile(list.Path);
         return;
     }
-    Check.ListNamed(list.Text, list.Kind);
+    Check.ListNamed(list.Text, list.Kind, FromUtf8(BytesOf(NativePath(list.Path).filename())), list.Signature);
     Window.SetReference(list.Text);
     if (Check.ListNamesChosenFile())
         Apply(Check.VerifyPressed(Check.Chosen()));

@@ -455,8 +455,33 @@ bool SeveralFingerprints(std::u16string_view text)
     });
 }
 
+// In a clear-signed message only the signed text counts: from the empty
+// line that ends the armour's headers to the signature. What stands before
+// or after, or among the headers, was not signed, whoever put it there; a
+// message whose headers never end has no signed text.
+std::u16string_view SignedPart(std::u16string_view text)
+{
+    constexpr std::u16string_view Begin = u"-----BEGIN PGP SIGNED MESSAGE-----";
+    const std::size_t begin = text.find(Begin);
+    if (begin == std::u16string_view::npos || (begin > 0 && !IsLineBreak(text[begin - 1])))
+        return text;
+    std::size_t at = begin;
+    for (;;) {
+        const std::size_t next = text.find_first_of(u"\r\n", at);
+        if (next == std::u16string_view::npos)
+            return {};
+        at = next + (text.substr(next, 2) == u"\r\n" ? 2 : 1);
+        const std::size_t end = std::min(text.find_first_of(u"\r\n", at), text.size());
+        if (NormalLine(text.substr(at, end - at)).empty())
+            break;
+    }
+    const std::size_t signature = text.find(u"-----BEGIN PGP SIGNATURE-----", at);
+    return text.substr(at, signature == std::u16string_view::npos ? 0 : signature - at);
+}
+
 std::vector<TEntry> ReadEntries(std::u16string_view text)
 {
+    text = SignedPart(text);
     const std::vector<std::u16string> lines = NonEmptyLines(text);
     // Whole fingerprints side by side are no line naming a file, whatever
     // the blanks between them.

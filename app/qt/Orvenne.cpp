@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include "command_line.h"
+#include "signature.h"
 
 #include <QDir>
 #include <QSettings>
@@ -192,6 +193,9 @@ int OrvenneMain(int argc, char** argv)
     QTemporaryDir forgotten;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, forgotten.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, forgotten.path());
+
+    SetSignatureKeys(FindSignatureKeys(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                                       OrvenneBuiltKeyring));
 
     TForm1 form;
     ShowCentred(form);

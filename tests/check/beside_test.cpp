@@ -95,7 +95,9 @@ TEST(Beside, AnswersWithNothingPasted)
     auto message = window.TakeMessage();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->Answer, TAnswer::Match);
-    EXPECT_EQ(message->Text, u"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».");
+    EXPECT_EQ(message->Text, u"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\n"
+                             u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient "
+                             u"de l'auteur.");
     EXPECT_EQ(window.reference, Sha256A);
     EXPECT_EQ(window.kind, TDigestKind::Sha256);
     EXPECT_EQ(window.result, Sha256A);

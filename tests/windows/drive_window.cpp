@@ -315,7 +315,9 @@ void FoundOnItsOwn(const std::wstring& orvenne, const std::wstring& file, const 
     std::wstring other = sha256;
     other[0] = other[0] == L'0' ? L'1' : L'0';
     Write(folder + L"SHA256SUMS", Utf8(other + L"  autre.iso\n" + sha256 + L"  debian-12.iso\n"));
-    const std::wstring found = L"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».";
+    const std::wstring found = L"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\n"
+                               L"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient "
+                               L"de l'auteur.";
 
     PROCESS_INFORMATION process = Start(orvenne, iso);
     Expect(ReadBox() == found, L"Orvenne.exe debian-12.iso beside SHA256SUMS: a match, from SHA256SUMS");

@@ -1,0 +1,280 @@
+// Signatures made for real by GnuPG in a home of the test's own: keys the
+// person trusts, one that nobody imported, one revoked, one expired; lists
+// signed detached and clear-signed, then changed. Checked by gpgv, as
+// Orvenne checks them, and through the driver as a person meets them.
+#include "fake_window.h"
+#include "signature.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void Spit(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// One GnuPG home for the whole suite: making keys takes a moment.
+class Signatures : public testing::Test {
+protected:
+    static inline fs::path Home, Trusted;
+    static inline std::string Author, Stranger, Revoked, Expired; // fingerprints
+
+    static int Gpg(const std::string& arguments, const fs::path& home = Home)
+    {
+        return std::system(("gpg --batch --quiet --yes --pinentry-mode loopback --passphrase '' --homedir '" +
+                            home.string() + "' " + arguments + " >/dev/null 2>&1")
+                               .c_str());
+    }
+    static std::string NewKey(const std::string& who, const std::string& options = "", const std::string& expiry = "0")
+    {
+        Gpg(options + " --quick-gen-key '" + who + "' ed25519 sign " + expiry);
+        const fs::path listing = Home / "listing";
+        std::system(("gpg --batch --homedir '" + Home.string() + "' --with-colons --list-keys '" + who + "' > '" +
+                     listing.string() + "' 2>/dev/null")
+                        .c_str());
+        std::istringstream lines(Slurp(listing));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("fpr:", 0) == 0)
+                return line.substr(12, 40);
+        return {};
+    }
+
+    static void SetUpTestSuite()
+    {
+        Home = fs::temp_directory_path() / ("orvenne-gpg-" + std::to_string(std::random_device()()));
+        fs::create_directories(Home);
+        fs::permissions(Home, fs::perms::owner_all, fs::perm_options::replace);
+        Author = NewKey("Auteur Test <auteur@example.org>");
+        Stranger = NewKey("Inconnu <inconnu@example.org>");
+        Revoked = NewKey("Révoqué <revoque@example.org>");
+        Expired = NewKey("Expiré <expire@example.org>", "--faked-system-time 20200101T000000!", "2020-06-01");
+        // The keys the person has: all but the stranger's, the revoked one
+        // with the revocation its owner published since. The keys still
+        // sign here, in the home that made them.
+        const fs::path person = Home / "person";
+        fs::create_directories(person);
+        fs::permissions(person, fs::perms::owner_all, fs::perm_options::replace);
+        Gpg("--export --output '" + (Home / "public.gpg").string() + "' " + Author + " " + Revoked + " " + Expired);
+        Gpg("--import '" + (Home / "public.gpg").string() + "'", person);
+        std::string revocation = Slurp(Home / "openpgp-revocs.d" / (Revoked + ".rev"));
+        revocation.erase(0, revocation.find(":-----BEGIN") + 1);
+        Spit(Home / "revocation.asc", revocation);
+        Gpg("--import '" + (Home / "revocation.asc").string() + "'", person);
+        Trusted = Home / "trusted.gpg";
+        Gpg("--export --output '" + Trusted.string() + "'", person);
+        SetSignatureKeys({"/usr/bin/gpgv", {Trusted.string()}});
+    }
+    static void TearDownTestSuite()
+    {
+        for (const fs::path& home : {Home, Home / "person"})
+            std::system(("gpgconf --homedir '" + home.string() + "' --kill all >/dev/null 2>&1").c_str());
+        SetSignatureKeys({});
+        std::error_code error;
+        fs::remove_all(Home, error);
+    }
+
+    // Signs `list` in the folder: detached into `list`.sign, or clear-signed
+    // into `list` itself.
+    static void Sign(const fs::path& list, const std::string& key, bool clear, const std::string& options = "")
+    {
+        if (clear) {
+            Gpg(options + " --local-user " + key + " --clearsign --output '" + list.string() + ".asc' '" + list.string() + "'");
+            fs::rename(list.string() + ".asc", list);
+        } else {
+            Gpg(options + " --local-user " + key + " --detach-sign --output '" + list.string() + ".sign' '" +
+                list.string() + "'");
+        }
+    }
+
+    TestFiles files;
+};
+
+const std::string ListText = ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256B) + "  autre.iso\n";
+
+TEST_F(Signatures, WhatGpgvSays)
+{
+    ASSERT_EQ(Author.size(), 40u);
+    ASSERT_EQ(Expired.size(), 40u);
+    const struct {
+        const char* name;
+        std::string key;
+        bool clear;
+        std::string options;        // gpg's, when signing
+        std::string changed;        // the list's text once signed; empty: left as signed
+        TSignatureState state;
+        std::string fingerprint;    // empty: not checked
+    } rows[] = {
+        {"detached, the author's key", Author, false, "", "", TSignatureState::Good, Author},
+        {"clear-signed, the author's key", Author, true, "", "", TSignatureState::Good, Author},
+        {"detached, a line changed after", Author, false, "", ToUtf8(Sha256B) + "  logiciel.iso\n",
+         TSignatureState::Bad, ""},
+        {"a key nobody imported", Stranger, false, "", "", TSignatureState::UnknownKey, Stranger},
+        {"a revoked key", Revoked, false, "", "", TSignatureState::Revoked, ""},
+        {"signed in 2020 by a key expired since", Expired, false, "--faked-system-time 20200301T000000!", "",
+         TSignatureState::ExpiredKey, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path list = files.Native(u"SHA256SUMS");
+        Spit(list, ListText);
+        fs::remove(list.string() + ".sign");
+        Sign(list, row.key, row.clear, row.options);
+        if (!row.changed.empty())
+            Spit(list, row.changed);
+        const std::string bytes = Slurp(list);
+        std::string signedText;
+        const TSignature signature =
+            CheckSignature(bytes, row.clear ? std::string() : list.string() + ".sign", row.clear ? &signedText : nullptr);
+        EXPECT_EQ(signature.State, row.state);
+        if (!row.fingerprint.empty())
+            EXPECT_NE(row.fingerprint.find(signature.Fingerprint.substr(signature.Fingerprint.size() - 16)),
+                      std::string::npos)
+                << signature.Fingerprint;
+        if (row.clear)
+            EXPECT_EQ(signedText, ListText);
+    }
+}
+
+// Lines put around a clear-signed list, or in its armour, never count: not
+// in what gpgv says was signed, nor where Orvenne reads the list itself.
+TEST_F(Signatures, OnlyTheSignedLinesOfAClearSignedListCount)
+{
+    const fs::path list = files.Native(u"SHA256SUMS");
+    Spit(list, ListText);
+    Sign(list, Author, true);
+    const std::string signedList = Slurp(list);
+    const std::string forged = ToUtf8(Sha256B) + "  pirate.iso\n";
+    const std::string header = "Hash: SHA256\n";
+    const std::string forgedHeader = "Hash: SHA256\n" + ToUtf8(Sha256B) + "  pirate.iso\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        {"a line before", forged + signedList},
+        {"a line after", signedList + forged},
+        {"a forged Hash header", signedList.substr(0, signedList.find(header)) + forgedHeader +
+                                     signedList.substr(signedList.find(header) + header.size())},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string signedText;
+        const TSignature signature = CheckSignature(row.text, {}, &signedText);
+        EXPECT_EQ(signedText.find("pirate.iso"), std::string::npos) << signedText;
+        for (const TEntry& entry : ReadEntries(FromUtf8(row.text)))
+            EXPECT_NE(entry.Name, u"pirate.iso");
+        if (signature.State == TSignatureState::Good)
+            EXPECT_EQ(signedText, ListText);
+    }
+}
+
+// Through the driver: the list beside the download, or handed over, signed
+// or not; the second line says what the signature adds, and a list changed
+// after it was signed never lets « Vous pouvez installer » through.
+TEST_F(Signatures, WhatThePersonIsTold)
+{
+    const struct {
+        const char* name;
+        std::string key; // empty: not signed
+        bool clear;
+        bool changed;
+        TAnswer answer;
+        const char16_t* says;
+    } rows[] = {
+        {"signed by the author", Author, false, false, TAnswer::Match, u"Liste signée par Auteur Test"},
+        {"clear-signed by the author", Author, true, false, TAnswer::Match, u"Liste signée par Auteur Test"},
+        {"not signed", "", false, false, TAnswer::Match, u"La liste n'est pas signée"},
+        {"changed after signing", Author, false, true, TAnswer::BadSignature, u"modifiée après avoir été signée"},
+        {"a revoked key", Revoked, false, false, TAnswer::RevokedKey, u"révoquée"},
+        {"a key nobody imported", Stranger, false, false, TAnswer::Match, u"clé qu'Orvenne ne connaît pas"},
+    };
+    for (const auto& row : rows) {
+        for (bool handed : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (handed ? ", handed over" : ", found beside"));
+            TestFiles folder;
+            const fs::path list = folder.Native(u"SHA256SUMS");
+            Spit(list, ListText);
+            if (!row.key.empty())
+                Sign(list, row.key, row.clear);
+            if (row.changed)
+                Spit(list, ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256A) + "  autre.iso\n");
+            const std::u16string download = folder.Write(u"logiciel.iso", "a");
+            FakeWindow window;
+            if (handed) {
+                window.driver.Dropped(ReadDroppedPaths({list.string()}));
+                ASSERT_TRUE(window.Finish());
+            } else {
+                window.Choose(download);
+            }
+            ASSERT_TRUE(window.Finish());
+            const auto message = window.TakeMessage();
+            ASSERT_TRUE(message);
+            EXPECT_EQ(message->Answer, row.answer) << ToUtf8(message->Text);
+            EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
+            if (row.answer != TAnswer::Match)
+                EXPECT_EQ(message->Text.find(u"Vous pouvez installer"), std::u16string::npos);
+        }
+    }
+}
+
+// The keys Orvenne ships: these, each named after its publisher, and only
+// keys taken from Debian's keyring packages.
+TEST(ShippedKeys, TheKeyringHoldsTheNamedKeys)
+{
+    const std::vector<std::pair<std::string, std::u16string>> expected = {
+        {"DF9B9C49EAA9298432589D76DA87E80D6294BE9B", u"Debian"},
+        {"10460DAD76165AD81FBC0CE9988021A964E6EA7D", u"Debian"},
+        {"F41D30342F3546695F65C66942468F4009EA8AC3", u"Debian"},
+        {"3E80CA1A8B89F69CBA57D98A76A5EF9054449A5C", u"Arch Linux"},
+        {"4AA4767BBC9C4B1D18AE28B77F2D434B9741E8AC", u"Arch Linux"},
+    };
+    std::vector<std::pair<std::string, std::u16string>> shipped;
+    for (const TPublisherKey& key : PublisherKeys())
+        shipped.emplace_back(std::string(key.Fingerprint), std::u16string(key.Publisher));
+    EXPECT_EQ(shipped, expected);
+
+    TestFiles scratch;
+    const fs::path listing = scratch.Native(u"listing");
+    const fs::path home = scratch.Native(u"home");
+    fs::create_directories(home);
+    fs::permissions(home, fs::perms::owner_all, fs::perm_options::replace);
+    ASSERT_EQ(std::system(("gpg --batch --homedir '" + home.string() + "' --with-colons --show-keys '" +
+                           std::string(ORVENNE_KEYRING) + "' > '" + listing.string() + "' 2>/dev/null")
+                              .c_str()),
+              0);
+    std::vector<std::string> primaries;
+    std::istringstream lines(Slurp(listing));
+    bool primary = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("pub:", 0) == 0)
+            primary = true;
+        else if (line.rfind("fpr:", 0) == 0 && primary) {
+            primaries.push_back(line.substr(12, 40));
+            primary = false;
+        }
+    }
+    std::system(("gpgconf --homedir '" + home.string() + "' --kill all >/dev/null 2>&1").c_str());
+    std::vector<std::string> names;
+    for (const auto& [fingerprint, publisher] : expected)
+        names.push_back(fingerprint);
+    std::sort(primaries.begin(), primaries.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(primaries, names);
+}
+
+} // namespace
