@@ -48,6 +48,8 @@ TMessage WithSignature(TMessage message, std::u16string_view list, const TSignat
     if (message.Answer != TAnswer::Match && message.Answer != TAnswer::Modified)
         return message;
     const std::u16string named = Quoted(list);
+    if (message.Answer == TAnswer::Match)
+        message.Summary = u"conforme à " + named;
     const std::u16string signer = signature.Signer.empty() ? std::u16string(u"une clé") : signature.Signer;
     std::u16string line;
     switch (signature.State) {
@@ -55,18 +57,22 @@ TMessage WithSignature(TMessage message, std::u16string_view list, const TSignat
         return {TAnswer::BadSignature,
                 u"Attention : la liste " + named + u" a été modifiée après avoir été signée. Ne vous fiez pas à ses "
                 u"empreintes : téléchargez-la à nouveau depuis le site de l'auteur.",
-                true};
+                true, u"liste " + named + u" modifiée après sa signature"};
     case TSignatureState::Revoked:
         return {TAnswer::RevokedKey,
                 u"Attention : la liste " + named + u" est signée par une clé que son propriétaire a révoquée (" +
                     signer + u"). Ne vous fiez pas à ses empreintes.",
-                true};
+                true, u"liste " + named + u" signée par une clé révoquée"};
     case TSignatureState::Good:
         line = u"Liste signée par " + signer + u" (clé " + ShortFingerprint(signature.Fingerprint) + u") " +
                FrenchDate(signature.Created) + u".";
-        if (StrengthOf(kind) < StrengthOf(TDigestKind::Sha256))
+        if (StrengthOf(kind) < StrengthOf(TDigestKind::Sha256)) {
             line += u" Mais une empreinte " + KindName(kind) +
                     u" prouve seulement que le fichier est complet, pas qu'il vient de l'auteur.";
+            break;
+        }
+        if (message.Answer == TAnswer::Match)
+            message.Summary += u", signée par " + signer;
         break;
     case TSignatureState::ExpiredKey:
         line = u"Liste signée par " + signer + u" " + FrenchDate(signature.Created) +
@@ -88,6 +94,8 @@ TMessage WithSignature(TMessage message, std::u16string_view list, const TSignat
         break;
     case TSignatureState::None:
         line = u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
+        if (message.Answer == TAnswer::Match)
+            message.Summary += u", non signée";
         break;
     }
     message.Text += u"\n" + line;
@@ -190,7 +198,8 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
                 const std::u16string& computedText = texts[kind];
                 computed = computed || !computedText.empty();
                 if (SameIgnoringCase(text, computedText))
-                    return {TAnswer::Match, u"Vous pouvez installer le logiciel", false};
+                    return {TAnswer::Match, u"Vous pouvez installer le logiciel", false,
+                            u"conforme à l'empreinte " + KindName(kind)};
             }
         // Never a verdict on a fingerprint that was not computed.
         if (!computed)
@@ -207,7 +216,7 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
                     true};
         return {TAnswer::Modified,
                 std::u16string(u"Attention ce logiciel à été modifié") + (unfinishedDownload ? UnfinishedHint : u""),
-                true};
+                true, u"modifié"};
     }
     if (line.Kind != TDigestKind::Untold)
         return {TAnswer::WrongLength,

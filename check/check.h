@@ -42,6 +42,9 @@ struct TMessage {
     TAnswer Answer;
     std::u16string Text;
     bool Warning; // shown with the warning icon
+    // The verdict in a few words, kept in sight once the box is closed
+    // ("conforme à « SHA256SUMS », signée par Debian"); empty for a reason.
+    std::u16string Summary = {};
 };
 
 // What the driver does after an event, in this order: stop or start a read,

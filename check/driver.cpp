@@ -3,8 +3,17 @@
 #include "beside.h"
 #include "text.h"
 
+void TDriver::ForgetVerdict()
+{
+    if (VerdictShown)
+        Window.ShowVerdict({});
+    VerdictShown = false;
+}
+
 void TDriver::Apply(const TActions& actions)
 {
+    if (actions.File || actions.Read || actions.StopRead)
+        ForgetVerdict();
     if (actions.File)
         Window.SetFile(*actions.File);
     if (actions.StopRead)
@@ -18,8 +27,14 @@ void TDriver::Apply(const TActions& actions)
         Window.SetResult(*actions.Result);
     if (actions.Reference)
         Window.SetReference(*actions.Reference);
-    if (actions.Message)
+    if (actions.Message) {
+        ForgetVerdict();
+        if (!actions.Message->Summary.empty()) {
+            Window.ShowVerdict(actions.Message->Summary);
+            VerdictShown = true;
+        }
         Window.ShowMessage(*actions.Message);
+    }
 }
 
 void TDriver::StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless,

@@ -40,6 +40,9 @@ public:
     // "Verifier" becomes a button that stops the read (StopCaption), and
     // back.
     virtual void ShowStop(bool shown) = 0;
+    // The last verdict in a few words, where the window keeps it in sight
+    // (its title) without moving a control; empty: none holds any more.
+    virtual void ShowVerdict(std::u16string_view summary) = 0;
     // The path as the file system names it: bytes (UTF-8 on Windows).
     virtual std::string NativePath(std::u16string_view path) = 0;
 
@@ -68,7 +71,11 @@ public:
     // stop button, it stops the read.
     void VerifyPressed(std::u16string_view fileField);
     // Every change of the reference field, the driver's own included.
-    void ReferenceChanged(std::u16string_view text) { Apply(Check.ReferenceChanged(text)); }
+    void ReferenceChanged(std::u16string_view text)
+    {
+        ForgetVerdict();
+        Apply(Check.ReferenceChanged(text));
+    }
     // After the change of a paste into the reference field.
     void ReferencePasted() { Apply(Check.ReferencePasted()); }
     // Escape.
@@ -94,10 +101,13 @@ private:
     void StopRead();
     void ListRead(const THandedList& list);
     void HideStop();
+    // The file or the reference changed: the verdict kept in sight goes.
+    void ForgetVerdict();
 
     TWindow& Window;
     TCheck Check;
     TReader Reader;
     TReader Lists{FileFingerprint, 1u << 31}; // lists handed over, read beside the file's read
     bool StopShown = false;
+    bool VerdictShown = false;
 };

@@ -85,6 +85,13 @@ void TForm1::ShowStop(bool shown)
     Button3->setToolTip(Text(shown ? StopHint : verify.Hint));
 }
 
+// In the title bar, the one place free of the control table.
+void TForm1::ShowVerdict(std::u16string_view summary)
+{
+    setWindowTitle(Text(summary.empty() ? std::u16string(ApplicationTitle)
+                                        : std::u16string(ApplicationTitle) + u" — " + std::u16string(summary)));
+}
+
 std::string TForm1::NativePath(std::u16string_view path)
 {
     // The name as the file system gave it, where the field still shows it:

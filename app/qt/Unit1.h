@@ -113,6 +113,7 @@ private:
     void StopTick() override;
     void SetBusy(bool busy) override;
     void ShowStop(bool shown) override;
+    void ShowVerdict(std::u16string_view summary) override;
     std::string NativePath(std::u16string_view path) override;
 
     QByteArray HandedOver; // the last file handed over, byte for byte

@@ -90,6 +90,7 @@ public:
     bool busy = false;
     bool stopShown = false; // "Verifier" shows as the stop button
     bool ticking = false;
+    std::u16string verdict; // kept in sight: the title's words
     TDigestKind kind = TDigestKind::Md5; // what the captions name
 
     // Typed, or set all at once: the field changes, no verdict comes.
@@ -180,6 +181,7 @@ private:
     void StopTick() override { ticking = false; }
     void SetBusy(bool now) override { busy = now; }
     void ShowStop(bool shown) override { stopShown = shown; }
+    void ShowVerdict(std::u16string_view summary) override { verdict = summary; }
     std::string NativePath(std::u16string_view path) override { return ToUtf8(path); }
 
     std::mutex Mutex;

@@ -134,7 +134,9 @@ TEST_F(Rules, AFingerprintThatMatchedOneFileIsNotCarriedToTheNext)
     window.Choose(a);
     ASSERT_TRUE(window.Finish());
     EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+    EXPECT_EQ(window.verdict, u"conforme à l'empreinte MD5");
     window.Choose(other);
+    EXPECT_EQ(window.verdict, u"") << "a's verdict, kept in sight while b is read";
     ASSERT_TRUE(window.Finish());
     EXPECT_EQ(window.reference, Sha256B);
     const auto found = window.TakeMessage();

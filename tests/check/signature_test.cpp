@@ -195,13 +195,20 @@ TEST_F(Signatures, WhatThePersonIsTold)
         bool changed;
         TAnswer answer;
         const char16_t* says;
+        std::u16string title; // the verdict kept in sight
     } rows[] = {
-        {"signed by the author", Author, false, false, TAnswer::Match, u"Liste signée par Auteur Test"},
-        {"clear-signed by the author", Author, true, false, TAnswer::Match, u"Liste signée par Auteur Test"},
-        {"not signed", "", false, false, TAnswer::Match, u"La liste n'est pas signée"},
-        {"changed after signing", Author, false, true, TAnswer::BadSignature, u"modifiée après avoir été signée"},
-        {"a revoked key", Revoked, false, false, TAnswer::RevokedKey, u"révoquée"},
-        {"a key nobody imported", Stranger, false, false, TAnswer::Match, u"clé qu'Orvenne ne connaît pas"},
+        {"signed by the author", Author, false, false, TAnswer::Match, u"Liste signée par Auteur Test",
+         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par Auteur Test <auteur@example.org>"},
+        {"clear-signed by the author", Author, true, false, TAnswer::Match, u"Liste signée par Auteur Test",
+         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par Auteur Test <auteur@example.org>"},
+        {"not signed", "", false, false, TAnswer::Match, u"La liste n'est pas signée",
+         u"conforme à «\u00a0SHA256SUMS\u00a0», non signée"},
+        {"changed after signing", Author, false, true, TAnswer::BadSignature, u"modifiée après avoir été signée",
+         u"liste «\u00a0SHA256SUMS\u00a0» modifiée après sa signature"},
+        {"a revoked key", Revoked, false, false, TAnswer::RevokedKey, u"révoquée",
+         u"liste «\u00a0SHA256SUMS\u00a0» signée par une clé révoquée"},
+        {"a key nobody imported", Stranger, false, false, TAnswer::Match, u"clé qu'Orvenne ne connaît pas",
+         u"conforme à «\u00a0SHA256SUMS\u00a0»"},
     };
     for (const auto& row : rows) {
         for (bool handed : {false, true}) {
@@ -228,6 +235,10 @@ TEST_F(Signatures, WhatThePersonIsTold)
             EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
             if (row.answer != TAnswer::Match)
                 EXPECT_EQ(message->Text.find(u"Vous pouvez installer"), std::u16string::npos);
+            EXPECT_EQ(window.verdict, row.title);
+            // Another reference: the verdict no longer holds, and goes.
+            window.Paste(Md5A);
+            EXPECT_EQ(window.verdict, u"");
         }
     }
 }

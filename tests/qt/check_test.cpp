@@ -404,10 +404,13 @@ private slots:
         QCOMPARE(found.size(), std::size_t(1));
         QVERIFY2(found[0].text.startsWith(Match) && found[0].text.contains("SHA256SUMS"), qPrintable(found[0].text));
         QCOMPARE(form->Edit3->text(), sha256b);
+        // The verdict stays in sight once the box is closed, until the reference changes.
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"Orvenne — conforme à «\u00a0SHA256SUMS\u00a0», non signée"));
 
         // Pasted over b.iso's own, once it is read: judged at once, for b.iso.
         form->Edit3->selectAll();
         QVERIFY(IsBox(PasteAnswered(downloadMd5), Mismatch, QMessageBox::Warning));
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"Orvenne — modifié"));
         QVERIFY(IsBox(PickFile(download, 1), Match));
         const auto previous = PickFile(alone, 1);
         QCOMPARE(previous.size(), std::size_t(1));
