@@ -157,8 +157,23 @@ TSignatureKeys FindSignatureKeys(const std::string& programFolder, const std::st
         if (exists(gnupg / name))
             keys.Keyrings.push_back((gnupg / name).string());
 #else
-    (void)programFolder;
-    (void)builtKeyring;
+    // Beside Orvenne.exe, as the installer puts them; a bare Orvenne.exe
+    // copied alone has no gpgv, and says so.
+    const std::filesystem::path folder = NativePath(programFolder);
+    if (exists(folder / "gpgv.exe"))
+        keys.Gpgv = BytesOf(folder / "gpgv.exe");
+    if (exists(folder / "orvenne-keys.gpg"))
+        keys.Keyrings.push_back(BytesOf(folder / "orvenne-keys.gpg"));
+    else if (!builtKeyring.empty() && exists(NativePath(builtKeyring)))
+        keys.Keyrings.push_back(builtKeyring);
+    const wchar_t* home = _wgetenv(L"GNUPGHOME");
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    const std::filesystem::path gnupg = home && *home ? std::filesystem::path(home)
+                                        : appData    ? std::filesystem::path(appData) / "gnupg"
+                                                     : std::filesystem::path();
+    for (const char* name : {"pubring.kbx", "pubring.gpg", "trustedkeys.kbx", "trustedkeys.gpg"})
+        if (!gnupg.empty() && exists(gnupg / name))
+            keys.Keyrings.push_back(BytesOf(gnupg / name));
 #endif
     return keys;
 }

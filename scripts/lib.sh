@@ -8,7 +8,9 @@ PACKAGES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l
 PACKAGES_TEST=(libgtest-dev libssl-dev coreutils fuse3 python3-fusepy gnupg)
 PACKAGES_PACKAGE=(dpkg-dev file binutils desktop-file-utils appstream xdg-utils)
 PACKAGES_BENCH=(cmake ninja-build g++ coreutils libbenchmark-dev libssl-dev openssl clang)
-PACKAGES_WINDOWS=(gnupg debian-keyring archlinux-keyring cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 coreutils xvfb xauth nsis python3-xlib)
+PACKAGES_WINDOWS=(gnupg debian-keyring archlinux-keyring cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 coreutils xvfb xauth nsis python3-xlib
+    make bzip2 libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev libassuan-mingw-w64-dev libksba-mingw-w64-dev
+    libnpth-mingw-w64-dev)
 # OpenSSL for Windows, the engines' yardstick under wine, is built from source.
 PACKAGES_BENCH_WINDOWS=("${PACKAGES_WINDOWS[@]}" perl make tar)
 PACKAGES_SCREENSHOT=(xvfb xauth openbox xdotool x11-utils imagemagick)
@@ -74,5 +76,45 @@ control_place() {
             for (c = name; c in parent; c = parent[c]) { x += left[c]; y += top[c] }
             print x, y, width[name], height[name]
         }' "$ORVENNE_ROOT/form/form_table.h"
+}
+
+# debian_source PACKAGE DIR: Debian's source package PACKAGE, its files in
+# DIR, fetched by apt with a state of its own and checked against the
+# archive's signed index; the host's apt settings are left as they are.
+debian_source() {
+    local package=$1 dir=$2
+    mkdir -p "$dir/apt/lists/partial" "$dir/apt/cache"
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+        >"$dir/apt/sources.list"
+    local apt=(apt-get -q -o Dir::Etc::SourceList="$dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+        -o Dir::State::Lists="$dir/apt/lists" -o Dir::Cache="$dir/apt/cache")
+    "${apt[@]}" update >/dev/null
+    (cd "$dir" && "${apt[@]}" source --download-only "$package" >/dev/null)
+}
+
+# windows_gpgv DIR: GnuPG's gpgv.exe for Windows, built once into DIR from
+# Debian's GnuPG source with mingw-w64, against Debian's mingw-w64 libgcrypt
+# and libgpg-error, static: Orvenne checks signatures with it. About five
+# minutes the first time.
+windows_gpgv() {
+    local dir=$1
+    [ -f "$dir/gpgv.exe" ] && return
+    rm -rf "$dir"
+    mkdir -p "$dir/source"
+    echo "gpgv.exe for Windows in $dir (built from Debian's GnuPG source on the first run)"
+    debian_source gnupg2 "$dir"
+    tar -xjf "$dir"/gnupg2_*.orig.tar.bz2 -C "$dir/source" --strip-components=1
+    local mingw=/usr/x86_64-w64-mingw32
+    (cd "$dir/source" &&
+        ./configure --host=x86_64-w64-mingw32 --disable-gpgsm --disable-scdaemon --disable-dirmngr --disable-doc \
+            --disable-tofu --disable-sqlite --disable-ldap --disable-ntbtls --disable-gnutls --disable-card-support \
+            --disable-wks-tools --disable-libdns --without-readline --disable-zip --disable-bzip2 --disable-tests \
+            --with-libgpg-error-prefix=$mingw --with-libgcrypt-prefix=$mingw --with-libassuan-prefix=$mingw \
+            --with-ksba-prefix=$mingw --with-npth-prefix=$mingw &&
+        make -C common -j"$(nproc)" && make -C kbx -j"$(nproc)" && make -C regexp -j"$(nproc)" &&
+        make -C g10 -j"$(nproc)" gpgv.exe LDFLAGS=-static LIBS=-lws2_32) >"$dir/build.log" 2>&1 ||
+        { tail -20 "$dir/build.log"; return 1; }
+    x86_64-w64-mingw32-strip -o "$dir/gpgv.exe" "$dir/source/g10/gpgv.exe"
+    cp "$dir"/gnupg2_*.dsc "$dir/source/COPYING" "$dir/"
 }
 

@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "Unit1.h"
 #include "command_line.h"
+#include "signature.h"
 #include "win32_text.h"
 
 #include <ole2.h>
@@ -27,6 +28,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
                     MB_OK | (line.What == TCommandLine::Misuse ? MB_ICONWARNING : MB_ICONINFORMATION));
         return line.ExitStatus;
     }
+
+    // gpgv.exe and the shipped keys lie beside Orvenne.exe.
+    std::wstring program(MAX_PATH, L'\0');
+    program.resize(GetModuleFileNameW(nullptr, program.data(), DWORD(program.size())));
+    SetSignatureKeys(FindSignatureKeys(Utf8(program.substr(0, program.find_last_of(L'\\'))), ""));
 
     // The open dialog and the screen reader's annotations are COM's.
     OleInitialize(nullptr);

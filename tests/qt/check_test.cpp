@@ -325,7 +325,10 @@ private slots:
         form->Edit1->selectAll();
         QTest::keyClicks(form->Edit1, QFile::encodeName(modified).constData());
         QVERIFY(form->Edit2->text().isEmpty());
-        QVERIFY(IsBox(ClickVerify(), Mismatch, QMessageBox::Warning));
+        // The fingerprint matched the file read before: of this one it says nothing.
+        const auto boxes = ClickVerify();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QVERIFY2(boxes[0].text.startsWith("Cette empreinte est celle du fichier choisi avant"), qPrintable(boxes[0].text));
         QCOMPARE(form->Edit2->text(), QString::fromStdString(oracle::Md5sum({QFile::encodeName(modified).toStdString()}).at(0)));
     }
 

@@ -165,7 +165,8 @@ private slots:
         QVERIFY(script.Done());
         QCOMPARE(form->Edit1->text(), download);
         QCOMPARE(form->Edit3->text(), downloadMd5);
-        QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel"));
+        QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel\nLa liste n'est pas signée : elle "
+                                                  "prouve que le fichier est complet, pas qu'il vient de l'auteur."));
         QVERIFY(QFile::remove(list));
     }
 

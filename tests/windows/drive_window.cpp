@@ -325,7 +325,9 @@ void FoundOnItsOwn(const std::wstring& orvenne, const std::wstring& file, const 
     Close(process);
 
     process = Start(orvenne, folder + L"SHA256SUMS");
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Orvenne.exe SHA256SUMS: the one file it names, checked");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel\nLa liste n'est pas signée : elle prouve que le fichier "
+                        L"est complet, pas qu'il vient de l'auteur.",
+           L"Orvenne.exe SHA256SUMS: the one file it names, checked");
     Expect(Text(Control("Edit1")) == Windows(iso), L"the file it names, in the file field");
     Close(process);
 
@@ -346,10 +348,36 @@ void FoundOnItsOwn(const std::wstring& orvenne, const std::wstring& file, const 
     RemoveDirectoryW(folder.c_str());
 }
 
+// Lists signed with GnuPG on the Linux side, their key among the person's
+// (GNUPGHOME): checked by the gpgv.exe beside Orvenne.exe. `signed` holds
+// debian-12.iso and its SHA256SUMS signed, `changed` the same with the list
+// changed after it was signed.
+void SignedLists(const std::wstring& orvenne, const std::wstring& signedFolder, const std::wstring& changedFolder)
+{
+    PROCESS_INFORMATION process = Start(orvenne, signedFolder + L"debian-12.iso");
+    const std::wstring good = ReadBox();
+    Expect(good.starts_with(L"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\n"
+                            L"Liste signée par Auteur Test <auteur@example.org> (clé "),
+           L"a list signed by a key the person has: who signed it (" + good + L")");
+    wchar_t title[256] = {};
+    GetWindowTextW(Window, title, 256);
+    Expect(std::wstring(title) ==
+               L"Orvenne — conforme à «\u00a0SHA256SUMS\u00a0», signée par Auteur Test <auteur@example.org>",
+           L"the verdict kept in the title bar (" + std::wstring(title) + L")");
+    Close(process);
+
+    process = Start(orvenne, changedFolder + L"debian-12.iso");
+    const std::wstring bad = ReadBox();
+    Expect(bad.starts_with(L"Attention : la liste «\u00a0SHA256SUMS\u00a0» a été modifiée après avoir été signée"),
+           L"a list changed after it was signed: never « Vous pouvez installer » (" + bad + L")");
+    Close(process);
+}
+
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 8)
-        Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512");
+    if (argc != 10)
+        Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512 "
+             L"SIGNED_FOLDER CHANGED_FOLDER");
     const std::wstring sha256 = argv[6];
     const std::wstring sha512 = argv[7];
     const std::wstring file = argv[2];
@@ -574,5 +602,6 @@ int wmain(int argc, wchar_t** argv)
     Program = nullptr;
 
     FoundOnItsOwn(orvenne, file, sha256);
+    SignedLists(orvenne, argv[8], argv[9]);
     return 0;
 }

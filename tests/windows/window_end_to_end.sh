@@ -18,8 +18,25 @@ sha512=$(sha512sum "$work/logiciel.bin" | cut -c1-128)
 # Long enough to read that Escape comes first; sparse, so it costs no disk.
 truncate -s 2G "$work/grand.iso"
 
+# A list signed with GnuPG, and the same changed after it was signed; the
+# signer's key among the person's, in a GnuPG home of the test's own.
+home="$work/gnupg"
+mkdir -m 700 "$home" "$work/signé" "$work/changé"
+gpg_here=(gpg --batch --quiet --yes --pinentry-mode loopback --passphrase '' --homedir "$home")
+"${gpg_here[@]}" --quick-gen-key "Auteur Test <auteur@example.org>" ed25519 sign 0
+for folder in signé changé; do
+    cp "$work/logiciel.bin" "$work/$folder/debian-12.iso"
+    (cd "$work/$folder" && sha256sum debian-12.iso >SHA256SUMS)
+    "${gpg_here[@]}" --detach-sign --output "$work/$folder/SHA256SUMS.sign" "$work/$folder/SHA256SUMS"
+done
+echo "$md5  autre.iso" >>"$work/changé/SHA256SUMS"
+mkdir -m 700 "$work/personne"
+"${gpg_here[@]}" --export --output "$work/personne/pubring.gpg"
+gpgconf --homedir "$home" --kill all 2>/dev/null || true
+
 request="$work/drop-request"
-wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" "$sha256" "$sha512" &
+GNUPGHOME="Z:$work/personne" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" \
+    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" &
 running=$!
 while kill -0 "$running" 2>/dev/null; do
     if [ -f "$request" ]; then
