@@ -115,6 +115,6 @@ windows_gpgv() {
         make -C g10 -j"$(nproc)" gpgv.exe LDFLAGS=-static LIBS=-lws2_32) >"$dir/build.log" 2>&1 ||
         { tail -20 "$dir/build.log"; return 1; }
     x86_64-w64-mingw32-strip -o "$dir/gpgv.exe" "$dir/source/g10/gpgv.exe"
-    cp "$dir"/gnupg2_*.dsc "$dir/source/COPYING" "$dir/"
+    cp "$dir/source/COPYING" "$dir/"
 }
 
