@@ -83,6 +83,9 @@ TSignature ReadGpgvStatus(std::string_view status)
     };
     std::istringstream lines{std::string(status)};
     for (std::string line; std::getline(lines, line);) {
+        // gpgv.exe ends its lines as Windows does.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         constexpr std::string_view Prefix = "[GNUPG:] ";
         if (line.rfind(Prefix, 0) != 0)
             continue;

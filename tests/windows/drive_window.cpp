@@ -526,7 +526,9 @@ int wmain(int argc, wchar_t** argv)
     Write(list, Utf8(md5 + L"  déposé.bin\n" + changed + L"  autre.bin\n"));
     Type("Edit3", L"");
     Drop({list});
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a dropped list naming the chosen file: a match at once");
+    Expect(ReadBox() == L"Vous pouvez installer le logiciel\nLa liste n'est pas signée : elle prouve que le fichier "
+                        L"est complet, pas qu'il vient de l'auteur.",
+           L"a dropped list naming the chosen file: a match at once");
     Expect(Text(Control("Edit3")) == md5, L"a dropped list gives the file's fingerprint");
     Drop({file, accented});
     Expect(ReadBox() == L"Déposez un seul fichier à la fois.", L"two files dropped: refused");

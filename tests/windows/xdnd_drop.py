@@ -14,13 +14,34 @@ from Xlib.protocol import event
 XDND_VERSION = 5
 
 
+def titles(window):
+    """What the window is called, in UTF-8 (_NET_WM_NAME) and as X names it."""
+    found = []
+    utf8 = window.get_full_property(window.display.get_atom("_NET_WM_NAME"), X.AnyPropertyType)
+    if utf8 and utf8.value:
+        value = utf8.value
+        found.append(value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value))
+    title = window.get_wm_name()
+    if isinstance(title, bytes):
+        title = title.decode("latin-1")
+    if isinstance(title, str):
+        found.append(title)
+    return found
+
+
+def named(window, name):
+    """The window's title is `name`, or begins with it: a program may add
+    to its title (Orvenne keeps its last verdict there)."""
+    return any(title == name or title.startswith(name + " ") for title in titles(window))
+
+
 def find_target(root, name, aware):
     """The window of that name that says it takes drops, or one inside it."""
     stack = [root]
     while stack:
         window = stack.pop()
         try:
-            if window.get_wm_name() == name:
+            if named(window, name):
                 for candidate in [window] + list(window.query_tree().children):
                     if candidate.get_full_property(aware, X.AnyPropertyType):
                         return candidate
