@@ -12,6 +12,15 @@ program=$(find "$drive" -path '*Orvenne/Orvenne.exe' | head -1)
 folder=$(dirname "$program")
 echo "installed in $folder"
 [ -f "$folder/LICENSE" ] || { echo "no LICENSE"; exit 1; }
+# The signatures' checker and the keys, with gpgv's licence and where its
+# source is; the installed gpgv.exe answers.
+[ -f "$folder/orvenne-keys.gpg" ] || { echo "no orvenne-keys.gpg"; exit 1; }
+if [ -f "$(dirname "$installer")/gpgv.exe" ]; then # built with gpgv.exe, as the scripts build it
+    for shipped in gpgv.exe gpgv-COPYING.txt gpgv-LISEZMOI.txt; do
+        [ -f "$folder/$shipped" ] || { echo "no $shipped"; exit 1; }
+    done
+    wine "$folder/gpgv.exe" --version 2>/dev/null | grep -q '^gpgv (GnuPG) 2\.' || { echo "gpgv.exe does not run"; exit 1; }
+fi
 find "$drive" -name 'Orvenne.lnk' | grep -q . || { echo "no Start-menu entry"; exit 1; }
 # reg prints the é in the console's code page.
 wine reg query 'HKCU\Software\Classes\*\shell\Orvenne' /ve | grep -q 'rifier avec Orvenne' ||
