@@ -39,48 +39,63 @@ std::u16string ShortFingerprint(const std::string& fingerprint)
     return grouped.size() <= 24 ? grouped : grouped.substr(0, 9) + u" … " + grouped.substr(grouped.size() - 9);
 }
 
-// What a list's signature adds to a verdict on a fingerprint read from it:
-// a line that says who signed it, or that nobody did; in place of the
-// verdict, the warning that the list was changed after it was signed or
-// that its key was revoked. Never "from the author" for MD5 or SHA-1.
-TMessage WithSignature(TMessage message, std::u16string_view list, const TSignature& signature, TDigestKind kind)
+// What is signed: the list the fingerprint was read from, or the download
+// itself ("x.iso" beside "x.iso.sig"); and its name.
+struct TSigned {
+    bool File;
+    std::u16string_view Name;
+};
+
+// What a signature adds to a verdict on a fingerprint: a line that says
+// who signed, or that nobody signed the list; in place of the verdict,
+// the warning that what was signed was changed since, or that its key was
+// revoked. Never "from the author" for MD5 or SHA-1.
+TMessage WithSignature(TMessage message, TSigned what, const TSignature& signature, TDigestKind kind)
 {
     if (message.Answer != TAnswer::Match && message.Answer != TAnswer::Modified)
         return message;
-    const std::u16string named = Quoted(list);
-    if (message.Answer == TAnswer::Match)
+    const std::u16string named = Quoted(what.Name);
+    const std::u16string thing = (what.File ? u"le fichier " : u"la liste ") + named;
+    if (message.Answer == TAnswer::Match && !what.File)
         message.Summary = u"conforme à " + named;
     const std::u16string signer = signature.Signer.empty() ? std::u16string(u"une clé") : signature.Signer;
+    const std::u16string signedBy = what.File ? u"Fichier signé par " : u"Liste signée par ";
     std::u16string line;
     switch (signature.State) {
     case TSignatureState::Bad:
+        if (what.File)
+            return {TAnswer::BadSignature,
+                    u"Attention : le fichier " + named + u" a été modifié après avoir été signé : sa signature " +
+                        Quoted(signature.File) + u" ne lui correspond plus. Ne l'installez pas.",
+                    true, u"fichier modifié après sa signature"};
         return {TAnswer::BadSignature,
                 u"Attention : la liste " + named + u" a été modifiée après avoir été signée. Ne vous fiez pas à ses "
                 u"empreintes : téléchargez-la à nouveau depuis le site de l'auteur.",
                 true, u"liste " + named + u" modifiée après sa signature"};
     case TSignatureState::Revoked:
         return {TAnswer::RevokedKey,
-                u"Attention : la liste " + named + u" est signée par une clé que son propriétaire a révoquée (" +
-                    signer + u"). Ne vous fiez pas à ses empreintes.",
-                true, u"liste " + named + u" signée par une clé révoquée"};
+                u"Attention : " + thing + u" est signé" + (what.File ? u"" : u"e") +
+                    u" par une clé que son propriétaire a révoquée (" + signer + u"). Ne vous y fiez pas.",
+                true, thing.substr(3) + u" signé" + (what.File ? u"" : u"e") + u" par une clé révoquée"};
     case TSignatureState::Good:
-        line = u"Liste signée par " + signer + u" (clé " + ShortFingerprint(signature.Fingerprint) + u") " +
+        line = signedBy + signer + u" (clé " + ShortFingerprint(signature.Fingerprint) + u") " +
                FrenchDate(signature.Created) + u".";
-        if (StrengthOf(kind) < StrengthOf(TDigestKind::Sha256)) {
+        if (!what.File && StrengthOf(kind) < StrengthOf(TDigestKind::Sha256)) {
             line += u" Mais une empreinte " + KindName(kind) +
                     u" prouve seulement que le fichier est complet, pas qu'il vient de l'auteur.";
             break;
         }
         if (message.Answer == TAnswer::Match)
-            message.Summary += u", signée par " + signer;
+            message.Summary += (what.File ? u", fichier signé par " : u", signée par ") + signer;
         break;
     case TSignatureState::ExpiredKey:
-        line = u"Liste signée par " + signer + u" " + FrenchDate(signature.Created) +
-               u", avec une clé qui a expiré depuis : elle prouve que la liste n'a pas changé, si cette clé était "
-               u"bien celle de l'auteur.";
+        line = signedBy + signer + u" " + FrenchDate(signature.Created) +
+               u", avec une clé qui a expiré depuis : elle prouve qu'il n'a pas changé, si cette clé était bien celle "
+               u"de l'auteur.";
         break;
     case TSignatureState::UnknownKey:
-        line = u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG :\n" +
+        line = (what.File ? u"Le fichier est signé" : u"La liste est signée") +
+               std::u16string(u" par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG :\n") +
                GroupedFingerprint(signature.Fingerprint) +
                u"\nComparez-la à l'empreinte de clé que l'auteur publie sur son site ; si c'est la même, importez "
                u"sa clé (gpg --import) pour qu'Orvenne en tienne compte.";
@@ -93,6 +108,9 @@ TMessage WithSignature(TMessage message, std::u16string_view list, const TSignat
         line = u"La signature " + Quoted(signature.File) + u" n'a pas pu être vérifiée.";
         break;
     case TSignatureState::None:
+        // A download with no signature of its own is the rule; a list's is worth saying.
+        if (what.File)
+            return message;
         line = u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
         if (message.Answer == TAnswer::Match)
             message.Summary += u", non signée";
@@ -290,6 +308,7 @@ TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
     Texts = {};
     Computed = 0;
     Unfinished = false;
+    FileSignature.reset();
     VerdictWanted = verdictWanted;
     Rechecking = false;
     PickLine(actions);
@@ -333,6 +352,13 @@ void TCheck::PickLine(TActions& actions)
 
 TMessage TCheck::VerdictNow() const
 {
+    const TMessage message = ReferenceVerdict();
+    return FileSignature ? WithSignature(message, {true, BaseName(Path)}, *FileSignature, KindOf(LineOf(Reference)))
+                         : message;
+}
+
+TMessage TCheck::ReferenceVerdict() const
+{
     TMessage message = Verdict(Reference, Texts, BaseName(Path), Unfinished);
     // Known to be another file's, it says nothing of this one, unless this
     // one has the same bytes.
@@ -342,7 +368,8 @@ TMessage TCheck::VerdictNow() const
                     u", et non de " + Quoted(BaseName(Path)) + u"." + PasteTheRightOne(KindOf(LineOf(Reference))),
                 true};
     if (!Taken)
-        return FromNamedList ? WithSignature(message, NamedList, NamedSignature, KindOf(LineOf(Reference))) : message;
+        return FromNamedList ? WithSignature(message, {false, NamedList}, NamedSignature, KindOf(LineOf(Reference)))
+                             : message;
     if (Taken->Origin == TTaken::Clipboard) {
         // A fingerprint copied for something else, long ago maybe: no
         // alarm about this file on its word.
@@ -361,7 +388,7 @@ TMessage TCheck::VerdictNow() const
                     PasteTheRightOne(TDigestKind::Untold),
                 true};
     message.Text += u"\nEmpreinte lue dans " + Quoted(Taken->Source) + u".";
-    return WithSignature(message, Taken->Source, Taken->Signature, KindOf(LineOf(Reference)));
+    return WithSignature(message, {false, Taken->Source}, Taken->Signature, KindOf(LineOf(Reference)));
 }
 
 TMessage TCheck::Judge()
@@ -423,7 +450,7 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
         if (Needed(reference) == 0)
             return actions; // not a whole fingerprint: the clipboard holds something else
     }
-    Taken = TTaken{TTaken::Clipboard, {}, {}, named, {}};
+    Taken = TTaken{TTaken::Clipboard, {}, {}, named, {}, {}};
     Take(actions, reference, reference.Text);
     if (Phase == TPhase::Read) {
         if ((Needed(Reference) & ~Computed) != 0) {
@@ -597,6 +624,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     }
     Stamp = fingerprint.Stamp;
     Unfinished = read.UnfinishedDownload;
+    FileSignature = read.FileSignature;
     // Found beside the file: it takes an empty field, or one Orvenne filled.
     if (read.Found && (Given.empty() || Taken || CarriedTo(Path))) {
         const TFound& found = *read.Found;

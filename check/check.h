@@ -90,6 +90,7 @@ struct TReadOutcome {
     bool Unchanged = false;          // the file still had the stamp given: not read again
     std::optional<TFound> Found;     // what was found beside the file, when looked for
     std::optional<THandedList> List; // for a list handed over: no file was read
+    std::optional<TSignature> FileSignature; // the file's own, where one lies beside it ("x.iso.sig")
 };
 
 // The most text the reference takes: a list of fingerprints longer than
@@ -175,6 +176,8 @@ private:
     // The list's line for the file now chosen, shown in the field.
     void PickLine(TActions& actions);
     TMessage VerdictNow() const;
+    // The verdict on the reference alone, and where it came from.
+    TMessage ReferenceVerdict() const;
     // The verdict now, remembering the file a bare fingerprint matched.
     TMessage Judge();
     // The field holds a bare fingerprint known to be another file's: it
@@ -199,6 +202,7 @@ private:
     TDigestKind Speaking = TDigestKind::Md5; // the kind the window names
     TFileStamp Stamp;             // the file as it stood when read
     bool Unfinished = false;      // its download may not be finished
+    std::optional<TSignature> FileSignature; // its own signature, where one lies beside it
     bool VerdictWanted = false;   // "Verifier" was pressed during the read
     bool Rechecking = false;      // the read only looks whether the file changed
 

@@ -23,6 +23,7 @@ struct TFingerprintJob::TState {
 
     void Run(TReadWay way);
     void Read(TReadWay way, const TReadProgress& progress);
+    std::optional<TSignature> OwnSignature(const TFileStamp& read) const;
 };
 
 TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way,
@@ -125,10 +126,26 @@ void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
         if (!read.Ok() || FileStampNow(Path) == read.Stamp) {
             Outcome.UnfinishedDownload =
                 read.Ok() && (read.Length == 0 || IsPartialDownload(Path) || PartialDownloadBeside(Path));
+            if (read.Ok())
+                Outcome.FileSignature = OwnSignature(read.Stamp);
             return;
         }
     }
     read = {TFileFailure::Changing, {}, 0, {}, {}};
+}
+
+// The download's own signature beside it ("x.iso.sig"), checked over the
+// bytes the read found: a file changed meanwhile has no verdict from it.
+std::optional<TSignature> TFingerprintJob::TState::OwnSignature(const TFileStamp& read) const
+{
+    const auto beside = SignatureBeside(Path);
+    if (!beside || Cancelled.load(std::memory_order_relaxed))
+        return std::nullopt;
+    TSignature signature = CheckFileSignature(*beside, Path);
+    signature.File = FromUtf8(BytesOf(NativePath(*beside).filename()));
+    if (FileStampNow(Path) != read)
+        signature.State = TSignatureState::Unusable;
+    return signature;
 }
 
 void TReader::Start(std::string path, std::function<void(unsigned serial)> finished,

@@ -191,7 +191,11 @@ const TSignatureKeys& SignatureKeys()
     return Keys;
 }
 
-TSignature CheckSignature(std::string_view data, const std::string& signaturePath, std::string* signedText)
+namespace {
+
+// gpgv with the keys, then `last`; `data` on its standard input.
+TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, std::string* signedText,
+                   std::chrono::milliseconds limit)
 {
     TSignature signature;
     if (Keys.Gpgv.empty()) {
@@ -202,11 +206,8 @@ TSignature CheckSignature(std::string_view data, const std::string& signaturePat
     std::vector<std::string> arguments = {Keys.Gpgv, "--homedir", "/nonexistent/orvenne", "--status-fd", "2"};
     for (const std::string& keyring : Keys.Keyrings)
         arguments.insert(arguments.end(), {"--keyring", keyring});
-    if (signaturePath.empty())
-        arguments.insert(arguments.end(), {"--output", "-", "-"});
-    else
-        arguments.insert(arguments.end(), {"--", signaturePath, "-"});
-    const TProcessResult run = RunProcess(arguments, data, GpgvLimit);
+    arguments.insert(arguments.end(), last.begin(), last.end());
+    const TProcessResult run = RunProcess(arguments, data, limit);
     if (!run.Ran) {
         signature.State = TSignatureState::Unusable;
         return signature;
@@ -215,6 +216,21 @@ TSignature CheckSignature(std::string_view data, const std::string& signaturePat
     if (signedText)
         *signedText = signature.State == TSignatureState::Unusable ? std::string() : run.Out;
     return signature;
+}
+
+} // namespace
+
+TSignature CheckSignature(std::string_view data, const std::string& signaturePath, std::string* signedText)
+{
+    if (signaturePath.empty())
+        return RunGpgv({"--output", "-", "-"}, data, signedText, GpgvLimit);
+    return RunGpgv({"--", signaturePath, "-"}, data, signedText, GpgvLimit);
+}
+
+TSignature CheckFileSignature(const std::string& signaturePath, const std::string& path)
+{
+    // gpgv reads the whole download: an hour is a disk at 1 MB/s for 4 GB.
+    return RunGpgv({"--", signaturePath, path}, {}, nullptr, std::chrono::hours(1));
 }
 
 std::optional<std::string> SignatureBeside(const std::string& file)

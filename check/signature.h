@@ -63,6 +63,10 @@ const std::vector<TPublisherKey>& PublisherKeys();
 // thread.
 TSignature CheckSignature(std::string_view data, const std::string& signaturePath, std::string* signedText);
 
+// Checks the detached signature at `signaturePath` over the file at
+// `path`, which gpgv reads itself.
+TSignature CheckFileSignature(const std::string& signaturePath, const std::string& path);
+
 // The detached signatures people publish beside `file`: its name with
 // ".sign", ".gpg", ".asc" or ".sig". Small regular files only, links not
 // followed.

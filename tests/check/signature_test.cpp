@@ -142,12 +142,15 @@ TEST_F(Signatures, WhatGpgvSays)
         const TSignature signature =
             CheckSignature(bytes, row.clear ? std::string() : list.string() + ".sign", row.clear ? &signedText : nullptr);
         EXPECT_EQ(signature.State, row.state);
-        if (!row.fingerprint.empty())
-            EXPECT_NE(row.fingerprint.find(signature.Fingerprint.substr(signature.Fingerprint.size() - 16)),
-                      std::string::npos)
+        // The primary key's whole fingerprint, or its last sixteen digits where gpgv gives no more.
+        if (!row.fingerprint.empty()) {
+            ASSERT_GE(signature.Fingerprint.size(), 16u);
+            EXPECT_TRUE(row.fingerprint.ends_with(signature.Fingerprint.substr(signature.Fingerprint.size() - 16)))
                 << signature.Fingerprint;
-        if (row.clear)
+        }
+        if (row.clear) {
             EXPECT_EQ(signedText, ListText);
+        }
     }
 }
 
@@ -176,10 +179,12 @@ TEST_F(Signatures, OnlyTheSignedLinesOfAClearSignedListCount)
         std::string signedText;
         const TSignature signature = CheckSignature(row.text, {}, &signedText);
         EXPECT_EQ(signedText.find("pirate.iso"), std::string::npos) << signedText;
-        for (const TEntry& entry : ReadEntries(FromUtf8(row.text)))
+        for (const TEntry& entry : ReadEntries(FromUtf8(row.text))) {
             EXPECT_NE(entry.Name, u"pirate.iso");
-        if (signature.State == TSignatureState::Good)
+        }
+        if (signature.State == TSignatureState::Good) {
             EXPECT_EQ(signedText, ListText);
+        }
     }
 }
 
@@ -233,14 +238,57 @@ TEST_F(Signatures, WhatThePersonIsTold)
             ASSERT_TRUE(message);
             EXPECT_EQ(message->Answer, row.answer) << ToUtf8(message->Text);
             EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
-            if (row.answer != TAnswer::Match)
+            if (row.answer != TAnswer::Match) {
                 EXPECT_EQ(message->Text.find(u"Vous pouvez installer"), std::u16string::npos);
+            }
             EXPECT_EQ(window.verdict, row.title);
             // Another reference: the verdict no longer holds, and goes.
             window.Paste(Md5A);
             EXPECT_EQ(window.verdict, u"");
         }
     }
+}
+
+// A download signed itself ("x.iso.sig" beside it): the verdict says who
+// signed it; changed since it was signed, it is never to be installed,
+// whatever fingerprint came with it.
+TEST_F(Signatures, ADownloadSignedItself)
+{
+    const struct {
+        const char* name;
+        bool changed; // rewritten after it was signed, its fingerprint pasted as a mirror would give it
+        TAnswer answer;
+        const char16_t* says;
+    } rows[] = {
+        {"as signed", false, TAnswer::Match, u"Fichier signé par Auteur Test"},
+        {"changed after signing", true, TAnswer::BadSignature, u"a été modifié après avoir été signé"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFiles folder;
+        const std::u16string download = folder.Write(u"logiciel.iso", "a");
+        Sign(folder.Native(u"logiciel.iso"), Author, false);
+        fs::rename(folder.Native(u"logiciel.iso").string() + ".sign", folder.Native(u"logiciel.iso").string() + ".sig");
+        if (row.changed)
+            folder.Write(u"logiciel.iso", "b");
+        FakeWindow window;
+        window.Paste(row.changed ? Md5B : Md5A);
+        window.Choose(download);
+        ASSERT_TRUE(window.Finish());
+        const auto message = window.TakeMessage();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->Answer, row.answer) << ToUtf8(message->Text);
+        EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
+    }
+    // No signature of its own: nothing said of one.
+    TestFiles folder;
+    FakeWindow window;
+    window.Paste(Md5A);
+    window.Choose(folder.Write(u"logiciel.iso", "a"));
+    ASSERT_TRUE(window.Finish());
+    const auto message = window.TakeMessage();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Text, u"Vous pouvez installer le logiciel");
 }
 
 // The keys Orvenne ships: these, each named after its publisher, and only
