@@ -157,7 +157,8 @@ std::optional<TFound> FindBeside(const std::string& path)
         if (mine.empty())
             continue;
         const TSignature signature = ListSignature(candidate.Path, bytes, text);
-        mine = LinesFor(text, candidate, chosen);
+        if (ClearSigned(bytes))
+            mine = LinesFor(text, candidate, chosen);
         for (TEntry& entry : mine) {
             lines.push_back(std::move(entry));
             sources.push_back(FromUtf8(candidate.Name));

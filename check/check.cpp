@@ -80,6 +80,14 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
     case TSignatureState::Good:
         line = signedBy + signer + u" (clé " + ShortFingerprint(signature.Fingerprint) + u") " +
                FrenchDate(signature.Created) + u".";
+        // The author's own file: a fingerprint that differs is another
+        // file's (another version's, most likely), not evidence of a change.
+        if (what.File && message.Answer == TAnswer::Modified)
+            return {TAnswer::OtherFile,
+                    u"Cette empreinte n'est pas celle de " + named + u", mais ce fichier est signé par son auteur. " +
+                        line + u"\nL'empreinte est sans doute celle d'une autre version." +
+                        PasteTheRightOne(kind),
+                    true};
         if (!what.File && StrengthOf(kind) < StrengthOf(TDigestKind::Sha256)) {
             line += u" Mais une empreinte " + KindName(kind) +
                     u" prouve seulement que le fichier est complet, pas qu'il vient de l'auteur.";

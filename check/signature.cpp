@@ -4,6 +4,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -28,12 +29,24 @@ std::vector<std::string> Fields(std::string_view line)
     return fields;
 }
 
-// The user id after "<KEYWORD> <keyid> ".
+// The user id after "<KEYWORD> <keyid> ": UTF-8, with gpgv's %XX escapes undone.
 std::u16string UserId(std::string_view line)
 {
     std::size_t at = line.find(' ');
     at = at == std::string_view::npos ? line.size() : line.find(' ', at + 1);
-    return at == std::string_view::npos ? std::u16string() : FromUtf8(std::string(line.substr(at + 1)));
+    if (at == std::string_view::npos)
+        return {};
+    std::string id;
+    for (std::size_t i = at + 1; i < line.size(); ++i) {
+        if (line[i] == '%' && i + 2 < line.size() && std::isxdigit((unsigned char)line[i + 1]) &&
+            std::isxdigit((unsigned char)line[i + 2])) {
+            id += char(std::stoi(std::string(line.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            id += line[i];
+        }
+    }
+    return FromUtf8(id);
 }
 
 std::u16string PublisherOf(std::string_view fingerprint)

@@ -107,6 +107,23 @@ protected:
 
 const std::string ListText = ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256B) + "  autre.iso\n";
 
+// Status lines as gpgv writes them, a user id with its %XX escapes among them.
+TEST(GpgvStatus, LinesRead)
+{
+    const TSignature signature = ReadGpgvStatus(
+        "[GNUPG:] NEWSIG\r\n[GNUPG:] GOODSIG 804CF04124CA970C L%C3%A9a %25 <lea@example.org>\r\n"
+        "[GNUPG:] VALIDSIG 5E277FC9BD5E52D460CAB699804CF04124CA970C 2026-12-16 1797463385 0 4 0 22 8 00 "
+        "5E277FC9BD5E52D460CAB699804CF04124CA970C\r\n");
+    EXPECT_EQ(signature.State, TSignatureState::Good);
+    EXPECT_EQ(signature.Signer, u"Léa % <lea@example.org>");
+    EXPECT_EQ(signature.Fingerprint, "5E277FC9BD5E52D460CAB699804CF04124CA970C");
+    EXPECT_EQ(signature.Created, 1797463385);
+    // One bad signature beside a good one: the text is bad.
+    EXPECT_EQ(ReadGpgvStatus("[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG A B\n[GNUPG:] NEWSIG\n[GNUPG:] BADSIG C D\n").State,
+              TSignatureState::Bad);
+    EXPECT_EQ(ReadGpgvStatus("gpgv: no signed data\n").State, TSignatureState::Unusable);
+}
+
 TEST_F(Signatures, WhatGpgvSays)
 {
     ASSERT_EQ(Author.size(), 40u);
@@ -256,12 +273,16 @@ TEST_F(Signatures, ADownloadSignedItself)
 {
     const struct {
         const char* name;
-        bool changed; // rewritten after it was signed, its fingerprint pasted as a mirror would give it
+        bool changed;           // rewritten after it was signed
+        std::u16string pasted;  // the fingerprint that came with it
         TAnswer answer;
         const char16_t* says;
     } rows[] = {
-        {"as signed", false, TAnswer::Match, u"Fichier signé par Auteur Test"},
-        {"changed after signing", true, TAnswer::BadSignature, u"a été modifié après avoir été signé"},
+        {"as signed", false, Md5A, TAnswer::Match, u"Fichier signé par Auteur Test"},
+        {"changed after signing, its new fingerprint from a mirror", true, Md5B, TAnswer::BadSignature,
+         u"a été modifié après avoir été signé"},
+        // Signed by its author: another version's fingerprint is no evidence of a change.
+        {"as signed, another file's fingerprint", false, Md5B, TAnswer::OtherFile, u"sans doute celle d'une autre version"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -272,7 +293,7 @@ TEST_F(Signatures, ADownloadSignedItself)
         if (row.changed)
             folder.Write(u"logiciel.iso", "b");
         FakeWindow window;
-        window.Paste(row.changed ? Md5B : Md5A);
+        window.Paste(row.pasted);
         window.Choose(download);
         ASSERT_TRUE(window.Finish());
         const auto message = window.TakeMessage();
