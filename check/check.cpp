@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include "drop.h"
+#include "text.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,10 +40,10 @@ std::u16string ShortFingerprint(const std::string& fingerprint)
     return grouped.size() <= 24 ? grouped : grouped.substr(0, 9) + u" … " + grouped.substr(grouped.size() - 9);
 }
 
-// What is signed: the list the fingerprint was read from, or the download
-// itself ("x.iso" beside "x.iso.sig"); and its name.
+// What is signed: the list the fingerprint was read from, the download
+// itself ("x.iso" beside "x.iso.sig"), or the text pasted; and its name.
 struct TSigned {
-    bool File;
+    enum TThing { List, File, Pasted } Thing;
     std::u16string_view Name;
 };
 
@@ -54,47 +55,55 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
 {
     if (message.Answer != TAnswer::Match && message.Answer != TAnswer::Modified)
         return message;
+    const bool file = what.Thing == TSigned::File;
+    const bool list = what.Thing == TSigned::List;
+    const bool feminine = list;
     const std::u16string named = Quoted(what.Name);
-    const std::u16string thing = (what.File ? u"le fichier " : u"la liste ") + named;
-    if (message.Answer == TAnswer::Match && !what.File)
+    const std::u16string thing = file   ? u"le fichier " + named
+                                 : list ? u"la liste " + named
+                                        : std::u16string(u"le texte collé");
+    const std::u16string ending = feminine ? u"e" : u"";
+    if (message.Answer == TAnswer::Match && list)
         message.Summary = u"conforme à " + named;
     const std::u16string signer = signature.Signer.empty() ? std::u16string(u"une clé") : signature.Signer;
-    const std::u16string signedBy = what.File ? u"Fichier signé par " : u"Liste signée par ";
+    const std::u16string signedBy = file ? u"Fichier signé par " : list ? u"Liste signée par " : u"Texte signé par ";
     std::u16string line;
     switch (signature.State) {
     case TSignatureState::Bad:
-        if (what.File)
+        if (file)
             return {TAnswer::BadSignature,
                     u"Attention : le fichier " + named + u" a été modifié après avoir été signé : sa signature " +
                         Quoted(signature.File) + u" ne lui correspond plus. Ne l'installez pas.",
                     true, u"fichier modifié après sa signature"};
         return {TAnswer::BadSignature,
-                u"Attention : la liste " + named + u" a été modifiée après avoir été signée. Ne vous fiez pas à ses "
-                u"empreintes : téléchargez-la à nouveau depuis le site de l'auteur.",
-                true, u"liste " + named + u" modifiée après sa signature"};
+                u"Attention : " + thing + u" a été modifié" + ending + u" après avoir été signé" + ending +
+                    u". Ne vous fiez pas à ses empreintes : " + (list ? u"téléchargez-la" : u"copiez-le") +
+                    u" à nouveau depuis le site de l'auteur.",
+                true, thing.substr(3) + u" modifié" + ending + u" après sa signature"};
     case TSignatureState::Revoked:
         return {TAnswer::RevokedKey,
-                u"Attention : " + thing + u" est signé" + (what.File ? u"" : u"e") +
-                    u" par une clé que son propriétaire a révoquée (" + signer + u"). Ne vous y fiez pas.",
-                true, thing.substr(3) + u" signé" + (what.File ? u"" : u"e") + u" par une clé révoquée"};
+                u"Attention : " + thing + u" est signé" + ending + u" par une clé que son propriétaire a révoquée (" +
+                    signer + u"). Ne vous y fiez pas.",
+                true, thing.substr(3) + u" signé" + ending + u" par une clé révoquée"};
     case TSignatureState::Good:
         line = signedBy + signer + u" (clé " + ShortFingerprint(signature.Fingerprint) + u") " +
                FrenchDate(signature.Created) + u".";
         // The author's own file: a fingerprint that differs is another
         // file's (another version's, most likely), not evidence of a change.
-        if (what.File && message.Answer == TAnswer::Modified)
+        if (file && message.Answer == TAnswer::Modified)
             return {TAnswer::OtherFile,
                     u"Cette empreinte n'est pas celle de " + named + u", mais ce fichier est signé par son auteur. " +
                         line + u"\nL'empreinte est sans doute celle d'une autre version." +
                         PasteTheRightOne(kind),
                     true};
-        if (!what.File && StrengthOf(kind) < StrengthOf(TDigestKind::Sha256)) {
+        if (!file && StrengthOf(kind) < StrengthOf(TDigestKind::Sha256)) {
             line += u" Mais une empreinte " + KindName(kind) +
                     u" prouve seulement que le fichier est complet, pas qu'il vient de l'auteur.";
             break;
         }
         if (message.Answer == TAnswer::Match)
-            message.Summary += (what.File ? u", fichier signé par " : u", signée par ") + signer;
+            message.Summary += (file ? u", fichier signé par " : list ? u", signée par " : u", texte signé par ") +
+                               signer;
         break;
     case TSignatureState::ExpiredKey:
         line = signedBy + signer + u" " + FrenchDate(signature.Created) +
@@ -102,26 +111,84 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
                u"de l'auteur.";
         break;
     case TSignatureState::UnknownKey:
-        line = (what.File ? u"Le fichier est signé" : u"La liste est signée") +
+        line = (file ? u"Le fichier est signé" : list ? u"La liste est signée" : u"Le texte est signé") +
                std::u16string(u" par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG :\n") +
                GroupedFingerprint(signature.Fingerprint) +
                u"\nComparez-la à l'empreinte de clé que l'auteur publie sur son site ; si c'est la même, importez "
                u"sa clé (gpg --import) pour qu'Orvenne en tienne compte.";
         break;
     case TSignatureState::Unchecked:
-        line = u"La signature " + Quoted(signature.File) +
+        line = (what.Thing == TSigned::Pasted ? u"La signature du texte collé" : u"La signature " + Quoted(signature.File)) +
                u" n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.";
         break;
     case TSignatureState::Unusable:
-        line = u"La signature " + Quoted(signature.File) + u" n'a pas pu être vérifiée.";
+        line = (what.Thing == TSigned::Pasted ? u"La signature du texte collé" : u"La signature " + Quoted(signature.File)) +
+               u" n'a pas pu être vérifiée.";
         break;
     case TSignatureState::None:
         // A download with no signature of its own is the rule; a list's is worth saying.
-        if (what.File)
+        if (!list)
             return message;
         line = u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
         if (message.Answer == TAnswer::Match)
             message.Summary += u", non signée";
+        break;
+    }
+    message.Text += u"\n" + line;
+    return message;
+}
+
+// What a Windows program's own signature adds: who published it, as
+// Windows knows them, or that nobody signed it; in place of the verdict,
+// the warning that it was changed since it was signed, or that Windows
+// refuses its certificate.
+TMessage WithProgramSignature(TMessage message, std::u16string_view name, const TSignature& signature)
+{
+    if (message.Answer != TAnswer::Match && message.Answer != TAnswer::Modified)
+        return message;
+    const std::u16string named = Quoted(name);
+    const std::u16string signer =
+        signature.Signer.empty() ? std::u16string(u"un éditeur que Windows reconnaît") : signature.Signer;
+    std::u16string line;
+    switch (signature.State) {
+    case TSignatureState::Bad:
+        return {TAnswer::BadSignature,
+                u"Attention : le programme " + named +
+                    u" a été modifié après avoir été signé par son éditeur : sa signature ne lui correspond plus. "
+                    u"Ne l'installez pas.",
+                true, u"programme modifié après sa signature"};
+    case TSignatureState::Revoked:
+        return {TAnswer::RevokedKey,
+                u"Attention : le programme " + named + u" est signé avec un certificat révoqué, ou que Windows refuse (" +
+                    signer + u"). Ne l'installez pas.",
+                true, u"programme signé par un certificat révoqué"};
+    case TSignatureState::Good:
+        // Windows leaves parts of a signed program out of what it signs: a
+        // fingerprint that differs may be another version's, or a program
+        // padded since; not evidence enough either way.
+        if (message.Answer == TAnswer::Modified) {
+            line = u"Le programme porte pourtant une signature valable de " + signer +
+                   u" : l'empreinte est peut-être celle d'une autre version. Dans le doute, ne l'installez pas.";
+            break;
+        }
+        line = u"Programme signé par " + signer + u".";
+        message.Summary += u", programme signé par " + signer;
+        break;
+    case TSignatureState::ExpiredKey:
+        line = u"Programme signé par " + signer +
+               u", avec un certificat qui a expiré depuis et sans horodatage : la signature ne prouve plus qui l'a "
+               u"publié.";
+        break;
+    case TSignatureState::UnknownKey:
+        line = u"Le programme est signé au nom de " + Quoted(signer) +
+               u", mais avec un certificat que Windows ne reconnaît pas : cette signature ne prouve pas qui l'a publié.";
+        break;
+    case TSignatureState::None:
+        line = u"Ce programme n'est pas signé par son éditeur.";
+        break;
+    case TSignatureState::Unchecked:
+    case TSignatureState::Unusable:
+        line = u"La signature du programme n'a pas pu être vérifiée.";
         break;
     }
     message.Text += u"\n" + line;
@@ -321,8 +388,39 @@ TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
     Rechecking = false;
     PickLine(actions);
     actions.Kinds = ToCompute();
+    actions.CheckSigned = SignatureToCheck();
     Present(actions);
     return actions;
+}
+
+std::string TCheck::SignatureToCheck() const
+{
+    if (Taken || FromNamedList || PastedSignature)
+        return {};
+    std::string text = ToUtf8(Given);
+    return ClearSigned(text) ? text : std::string();
+}
+
+void TCheck::PastedChecked(const TSignature& signature, const std::string& signedText, TActions& actions)
+{
+    PastedSignature = signature;
+    if (signature.State == TSignatureState::Unusable || signature.State == TSignatureState::Unchecked)
+        return;
+    // What stood around the signed text, or was slipped into its headers,
+    // never counts, however it was read before.
+    const std::vector<TEntry> signedLines = ReadEntries(FromUtf8(signedText));
+    if (signedLines == List)
+        return;
+    List = signedLines;
+    if (List.empty()) {
+        Reference = {};
+        if (Written) {
+            Written.reset();
+            actions.Reference = Given;
+        }
+        return;
+    }
+    PickLine(actions);
 }
 
 void TCheck::Present(TActions& actions)
@@ -361,8 +459,11 @@ void TCheck::PickLine(TActions& actions)
 TMessage TCheck::VerdictNow() const
 {
     const TMessage message = ReferenceVerdict();
-    return FileSignature ? WithSignature(message, {true, BaseName(Path)}, *FileSignature, KindOf(LineOf(Reference)))
-                         : message;
+    if (!FileSignature)
+        return message;
+    return FileSignature->Program
+               ? WithProgramSignature(message, BaseName(Path), *FileSignature)
+               : WithSignature(message, {TSigned::File, BaseName(Path)}, *FileSignature, KindOf(LineOf(Reference)));
 }
 
 TMessage TCheck::ReferenceVerdict() const
@@ -375,9 +476,13 @@ TMessage TCheck::ReferenceVerdict() const
                 u"Cette empreinte est celle du fichier choisi avant, " + Quoted(BaseName(MatchedFile)) +
                     u", et non de " + Quoted(BaseName(Path)) + u"." + PasteTheRightOne(KindOf(LineOf(Reference))),
                 true};
-    if (!Taken)
-        return FromNamedList ? WithSignature(message, {false, NamedList}, NamedSignature, KindOf(LineOf(Reference)))
-                             : message;
+    if (!Taken) {
+        if (FromNamedList)
+            return WithSignature(message, {TSigned::List, NamedList}, NamedSignature, KindOf(LineOf(Reference)));
+        return PastedSignature
+                   ? WithSignature(message, {TSigned::Pasted, {}}, *PastedSignature, KindOf(LineOf(Reference)))
+                   : message;
+    }
     if (Taken->Origin == TTaken::Clipboard) {
         // A fingerprint copied for something else, long ago maybe: no
         // alarm about this file on its word.
@@ -396,7 +501,7 @@ TMessage TCheck::ReferenceVerdict() const
                     PasteTheRightOne(TDigestKind::Untold),
                 true};
     message.Text += u"\nEmpreinte lue dans " + Quoted(Taken->Source) + u".";
-    return WithSignature(message, {false, Taken->Source}, Taken->Signature, KindOf(LineOf(Reference)));
+    return WithSignature(message, {TSigned::List, Taken->Source}, Taken->Signature, KindOf(LineOf(Reference)));
 }
 
 TMessage TCheck::Judge()
@@ -534,6 +639,7 @@ TActions TCheck::Verify(std::u16string_view fileField)
     actions.Read = Path;
     actions.Unless = Stamp;
     actions.Kinds = ToCompute();
+    actions.CheckSigned = SignatureToCheck();
     Phase = TPhase::Reading;
     VerdictWanted = true;
     Rechecking = true;
@@ -556,6 +662,7 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     List.clear();
     MatchedFile.clear();
     FromNamedList = false;
+    PastedSignature.reset();
     if (text.size() > LargestReference) {
         Reference = {{}, {}, TPick::Picked, true};
     } else if (List = ReadEntries(text); List.empty()) {
@@ -606,8 +713,17 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     VerdictWanted = false;
     const bool unchanged = Rechecking && read.Unchanged;
     Rechecking = false;
+    if (read.TextSignature && SignatureToCheck() == read.CheckedText)
+        PastedChecked(*read.TextSignature, read.SignedText, actions);
     if (unchanged) {
         Phase = TPhase::Read;
+        // The lines gpgv says were signed may give a fingerprint of another kind.
+        if ((Needed(Reference) & ~Computed) != 0) {
+            TActions again = StartRead(Path, true);
+            if (!again.Reference)
+                again.Reference = actions.Reference;
+            return again;
+        }
         actions.Result = Texts[Speaking];
         actions.Message = Judge();
         return actions;

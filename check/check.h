@@ -55,6 +55,7 @@ struct TActions {
     std::optional<TFileStamp> Unless;   // with Read: not if the file still has this stamp
     TDigestKinds Kinds = Bit(TDigestKind::Md5); // with Read: what to compute
     bool LookBeside = false; // with Read: look for the file's fingerprint beside it, too
+    std::string CheckSigned; // with Read: a clear-signed text pasted, whose signature gpgv checks then
     std::optional<std::u16string> File; // the file field, written as the path it names
     // The kind of fingerprint the window now speaks of, when it changed: its
     // captions and hints name it, and the result field shows it.
@@ -91,6 +92,11 @@ struct TReadOutcome {
     std::optional<TFound> Found;     // what was found beside the file, when looked for
     std::optional<THandedList> List; // for a list handed over: no file was read
     std::optional<TSignature> FileSignature; // the file's own, where one lies beside it ("x.iso.sig")
+    // The clear-signed text the read was asked to check, as gpgv found it,
+    // and what gpgv says was signed.
+    std::string CheckedText;
+    std::optional<TSignature> TextSignature;
+    std::string SignedText;
 };
 
 // The most text the reference takes: a list of fingerprints longer than
@@ -220,6 +226,14 @@ private:
     TSignature NamedSignature;
     // The reference field holds that list file's text: its signature counts.
     bool FromNamedList = false;
+    // A clear-signed text the person gave: its signature once gpgv has
+    // checked it, along with a read. Only what gpgv says was signed counts.
+    std::optional<TSignature> PastedSignature;
+    // The clear-signed text the person gave, as gpgv is to check it; empty
+    // for any other reference, or once checked.
+    std::string SignatureToCheck() const;
+    // gpgv's word on the text given: its lines are then those it signed.
+    void PastedChecked(const TSignature& signature, const std::string& signedText, TActions& actions);
 
     // A reference Orvenne took itself, not the person: it may give way to
     // another, and its verdict says where it came from.

@@ -20,7 +20,7 @@ void TDriver::Apply(const TActions& actions)
         StopRead();
     if (actions.Read)
         StartRead(*actions.Read, actions.Unless, actions.Kinds,
-                  actions.LookBeside ? TJobWork::FingerprintBeside : TJobWork::Fingerprint);
+                  actions.LookBeside ? TJobWork::FingerprintBeside : TJobWork::Fingerprint, actions.CheckSigned);
     if (actions.Kind)
         Window.SetKind(*actions.Kind);
     if (actions.Result)
@@ -38,12 +38,12 @@ void TDriver::Apply(const TActions& actions)
 }
 
 void TDriver::StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless,
-                        TDigestKinds kinds, TJobWork work)
+                        TDigestKinds kinds, TJobWork work, const std::string& clearSigned)
 {
     StopRead();
     TWindow& window = Window;
     Reader.Start(Window.NativePath(path), [&window](unsigned serial) { window.PostReadEnded(serial); }, unless,
-                 kinds, work);
+                 kinds, work, clearSigned);
     Window.SetBusy(true);
     Window.StartTick();
 }

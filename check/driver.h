@@ -97,7 +97,7 @@ public:
 private:
     void Apply(const TActions& actions);
     void StartRead(const std::u16string& path, const std::optional<TFileStamp>& unless, TDigestKinds kinds,
-                   TJobWork work);
+                   TJobWork work, const std::string& clearSigned);
     void StopRead();
     void ListRead(const THandedList& list);
     void HideStop();

@@ -1,6 +1,7 @@
 #include "job.h"
 
 #include "beside.h"
+#include "program_signature.h"
 #include "text.h"
 
 #include <exception>
@@ -15,6 +16,7 @@ struct TFingerprintJob::TState {
     TDigestKinds Kinds;
     TFileReader ReadFile;
     TJobWork Work = TJobWork::Fingerprint;
+    std::string ClearSigned;
     std::atomic<bool> Cancelled{false};
     std::mutex FinishLock; // Cancel and the call of Finished
     std::atomic<std::uint64_t> DoneBytes{0};
@@ -28,10 +30,11 @@ struct TFingerprintJob::TState {
 
 TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way,
                                  std::optional<TFileStamp> unless, TDigestKinds kinds, TFileReader read,
-                                 TJobWork work)
+                                 TJobWork work, std::string clearSigned)
     : State(std::make_shared<TState>())
 {
     State->Work = work;
+    State->ClearSigned = std::move(clearSigned);
     State->Path = std::move(path);
     State->Finished = std::move(finished);
     State->Unless = unless;
@@ -103,6 +106,13 @@ void TFingerprintJob::TState::Run(TReadWay way)
             }
             Read(way, progress);
         }
+        // After the read: a verdict is only ever given on both.
+        if (!ClearSigned.empty() && !Cancelled.load(std::memory_order_relaxed) &&
+            (Outcome.Unchanged || Outcome.Fingerprint.Ok()))
+        {
+            Outcome.CheckedText = ClearSigned;
+            Outcome.TextSignature = CheckSignature(ClearSigned, {}, &Outcome.SignedText);
+        }
     } catch (const std::exception&) {
         Outcome = {};
         Outcome.Fingerprint.Failure = TFileFailure::ReadFault;
@@ -134,28 +144,33 @@ void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
     read = {TFileFailure::Changing, {}, 0, {}, {}};
 }
 
-// The download's own signature beside it ("x.iso.sig"), checked over the
-// bytes the read found: a file changed meanwhile has no verdict from it.
+// The download's own signature: beside it ("x.iso.sig"), else, for a
+// Windows program, inside it; checked over the bytes the read found: a
+// file changed meanwhile has no verdict from it.
 std::optional<TSignature> TFingerprintJob::TState::OwnSignature(const TFileStamp& read) const
 {
-    const auto beside = SignatureBeside(Path);
-    if (!beside || Cancelled.load(std::memory_order_relaxed))
+    if (Cancelled.load(std::memory_order_relaxed))
         return std::nullopt;
-    TSignature signature = CheckFileSignature(*beside, Path);
-    signature.File = FromUtf8(BytesOf(NativePath(*beside).filename()));
-    if (FileStampNow(Path) != read)
-        signature.State = TSignatureState::Unusable;
+    std::optional<TSignature> signature;
+    if (const auto beside = SignatureBeside(Path)) {
+        signature = CheckFileSignature(*beside, Path);
+        signature->File = FromUtf8(BytesOf(NativePath(*beside).filename()));
+    } else {
+        signature = ProgramSignature(Path);
+    }
+    if (signature && FileStampNow(Path) != read)
+        signature->State = TSignatureState::Unusable;
     return signature;
 }
 
 void TReader::Start(std::string path, std::function<void(unsigned serial)> finished,
-                    std::optional<TFileStamp> unless, TDigestKinds kinds, TJobWork work)
+                    std::optional<TFileStamp> unless, TDigestKinds kinds, TJobWork work, std::string clearSigned)
 {
     Job.reset();
     const unsigned serial = ++Serial;
     Job = std::make_unique<TFingerprintJob>(
         std::move(path), [finished = std::move(finished), serial] { finished(serial); }, TReadWay::Read, unless,
-        kinds, ReadFile, work);
+        kinds, ReadFile, work, std::move(clearSigned));
 }
 
 std::optional<TReadOutcome> TReader::Take(unsigned serial)

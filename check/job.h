@@ -24,13 +24,15 @@ enum class TJobWork {
 
 class TFingerprintJob {
 public:
-    // Starts reading `path` at once on a thread of its own. `finished` runs
+    // Starts reading `path` at once on a thread of its own, then checks the
+    // signature of `clearSigned`, a text pasted, if there is one. `finished` runs
     // on that thread when the read has ended, unless it was cancelled; the
     // window hands it over to its own thread, and it must not block. With
     // `unless`, a file that still has that stamp is not read again.
     TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way = TReadWay::Read,
                     std::optional<TFileStamp> unless = std::nullopt, TDigestKinds kinds = Bit(TDigestKind::Md5),
-                    TFileReader read = FileFingerprint, TJobWork work = TJobWork::Fingerprint);
+                    TFileReader read = FileFingerprint, TJobWork work = TJobWork::Fingerprint,
+                    std::string clearSigned = {});
     // Cancels, and returns at once: a read stuck in the kernel (a dead
     // network share, a stalled FUSE file system) ends on its own, later,
     // and its outcome goes with it.
@@ -74,10 +76,11 @@ public:
 
     // Stops any read under way and starts reading `path`; `finished` runs
     // on the reading thread with the new read's serial, for the window to
-    // hand over to its own thread.
+    // hand over to its own thread. A `clearSigned` text has its signature
+    // checked once the file is read.
     void Start(std::string path, std::function<void(unsigned serial)> finished,
                std::optional<TFileStamp> unless = std::nullopt, TDigestKinds kinds = Bit(TDigestKind::Md5),
-               TJobWork work = TJobWork::Fingerprint);
+               TJobWork work = TJobWork::Fingerprint, std::string clearSigned = {});
     // Stops the read under way, if any, at once; its outcome will be dropped.
     void Stop() { Job.reset(); }
     bool Reading() const { return Job != nullptr; }

@@ -27,6 +27,7 @@ struct TSignature {
     std::string Fingerprint;  // the primary key's fingerprint, or the key id gpgv named
     std::u16string Signer;    // the publisher a shipped key is named after, else the key's user id
     std::int64_t Created = 0; // when it was made, in seconds since 1970
+    bool Program = false;     // a Windows program's own (Authenticode), checked by Windows
 };
 
 // What gpgv's status lines say. Every signature counts: one bad or

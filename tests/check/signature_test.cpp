@@ -3,6 +3,7 @@
 // signed detached and clear-signed, then changed. Checked by gpgv, as
 // Orvenne checks them, and through the driver as a person meets them.
 #include "fake_window.h"
+#include "program_signature.h"
 #include "signature.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,147 @@ TEST_F(Signatures, ADownloadSignedItself)
     const auto message = window.TakeMessage();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->Text, u"Vous pouvez installer le logiciel");
+}
+
+// A clear-signed list pasted into the field, before the file is chosen or
+// after its read: gpgv checks it along with the read, and only the lines
+// it says were signed count.
+TEST_F(Signatures, AClearSignedTextPasted)
+{
+    const auto signedBy = [&](const std::string& key) {
+        TestFiles scratch;
+        const fs::path list = scratch.Native(u"SHA256SUMS");
+        Spit(list, ListText);
+        Sign(list, key, true);
+        return Slurp(list);
+    };
+    const std::string byAuthor = signedBy(Author);
+    std::string lineChanged = byAuthor;
+    lineChanged.replace(lineChanged.find(ToUtf8(Sha256A)), Sha256A.size(), ToUtf8(Sha256B));
+    const struct {
+        const char* name;
+        std::string text;
+        std::string download;
+        TAnswer answer;
+        const char16_t* says;
+    } rows[] = {
+        {"as signed", byAuthor, "a", TAnswer::Match, u"Vous pouvez installer le logiciel\nTexte signé par Auteur Test"},
+        // A mirror's changed download, and the line changed to match it.
+        {"its line changed for another file", lineChanged, "b", TAnswer::BadSignature,
+         u"Attention : le texte collé a été modifié après avoir été signé."},
+        {"a line slipped in before it", ToUtf8(Sha256B) + "  logiciel.iso\n" + byAuthor, "b", TAnswer::Modified,
+         u"Attention ce logiciel à été modifié\nTexte signé par Auteur Test"},
+        {"a key nobody imported", signedBy(Stranger), "a", TAnswer::Match,
+         u"\nLe texte est signé par une clé qu'Orvenne ne connaît pas"},
+        {"a revoked key", signedBy(Revoked), "a", TAnswer::RevokedKey, u"par une clé que son propriétaire a révoquée"},
+        {"not signed", ListText, "a", TAnswer::Match, u"Vous pouvez installer le logiciel"},
+    };
+    for (const auto& row : rows) {
+        for (bool pastedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (pastedFirst ? ", pasted first" : ", pasted after the read"));
+            TestFiles folder;
+            const std::u16string download = folder.Write(u"logiciel.iso", row.download);
+            FakeWindow window;
+            if (pastedFirst)
+                window.CtrlV(FromUtf8(row.text));
+            window.Choose(download);
+            ASSERT_TRUE(window.Finish());
+            if (!pastedFirst) {
+                ASSERT_FALSE(window.TakeMessage());
+                window.CtrlV(FromUtf8(row.text));
+                ASSERT_TRUE(window.Finish());
+            }
+            const auto message = window.TakeMessage();
+            ASSERT_TRUE(message);
+            EXPECT_EQ(message->Answer, row.answer) << ToUtf8(message->Text);
+            EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
+            if (row.text == ListText) {
+                EXPECT_EQ(message->Text, row.says);
+            }
+            // Checked once: Verifier again asks gpgv nothing more, and says the same.
+            window.Verify();
+            ASSERT_TRUE(window.Finish());
+            const auto again = window.TakeMessage();
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->Text, message->Text);
+        }
+    }
+}
+
+// A Windows program's own signature, as Windows answers for it: each
+// answer in the words the person reads. (Under wine, the window's test
+// meets an unsigned program and one changed after signing for real.)
+TEST(ProgramSignatures, WhatThePersonIsTold)
+{
+    const struct {
+        const char* name;
+        std::uint32_t status; // WinVerifyTrust's
+        std::u16string pasted;
+        TAnswer answer;
+        const char16_t* says;
+        std::u16string title;
+    } rows[] = {
+        {"signed, by a publisher Windows knows", 0, Sha256A, TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nProgramme signé par Éditeur Exemple.",
+         u"conforme à l'empreinte SHA-256, programme signé par Éditeur Exemple"},
+        {"not signed", 0x800B0100, Sha256A, TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nCe programme n'est pas signé par son éditeur.",
+         u"conforme à l'empreinte SHA-256"},
+        {"no program at all", 0x800B0003, Sha256A, TAnswer::Match, u"\nCe programme n'est pas signé par son éditeur.",
+         u"conforme à l'empreinte SHA-256"},
+        // A mirror's changed installer, and the fingerprint of the change.
+        {"changed after signing", 0x80096010, Sha256A, TAnswer::BadSignature,
+         u"Attention : le programme «\u00a0setup.exe\u00a0» a été modifié après avoir été signé par son éditeur",
+         u"programme modifié après sa signature"},
+        {"a revoked certificate", 0x800B010C, Sha256A, TAnswer::RevokedKey, u"certificat révoqué",
+         u"programme signé par un certificat révoqué"},
+        {"a certificate refused here", 0x800B0111, Sha256A, TAnswer::RevokedKey, u"que Windows refuse",
+         u"programme signé par un certificat révoqué"},
+        {"a certificate of nobody Windows knows", 0x800B0109, Sha256A, TAnswer::Match,
+         u"\nLe programme est signé au nom de «\u00a0Éditeur Exemple\u00a0», mais avec un certificat que Windows ne "
+         u"reconnaît pas", u"conforme à l'empreinte SHA-256"},
+        {"an expired certificate, no time stamp", 0x800B0101, Sha256A, TAnswer::Match, u"a expiré depuis",
+         u"conforme à l'empreinte SHA-256"},
+        {"checks turned off here", 0x80092026, Sha256A, TAnswer::Match,
+         u"\nLa signature du programme n'a pas pu être vérifiée.", u"conforme à l'empreinte SHA-256"},
+        // Windows leaves room in a signed program it does not sign: a
+        // good signature does not clear a fingerprint that differs.
+        {"signed, another fingerprint", 0, Sha256B, TAnswer::Modified,
+         u"Attention ce logiciel à été modifié\nLe programme porte pourtant une signature valable de Éditeur Exemple",
+         u"modifié"},
+        {"not signed, another fingerprint", 0x800B0100, Sha256B, TAnswer::Modified,
+         u"\nCe programme n'est pas signé par son éditeur.", u"modifié"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCheck check;
+        check.ReferenceChanged(row.pasted);
+        check.FileChosen(u"/téléchargements/setup.exe");
+        TReadOutcome read;
+        read.Fingerprint.Texts[TDigestKind::Md5] = ToUtf8(Md5A);
+        read.Fingerprint.Texts[TDigestKind::Sha256] = ToUtf8(Sha256A);
+        read.FileSignature = ProgramSignatureOf(row.status, u"Éditeur Exemple");
+        const TActions actions = check.ReadFinished(read);
+        ASSERT_TRUE(actions.Message);
+        EXPECT_EQ(actions.Message->Answer, row.answer) << ToUtf8(actions.Message->Text);
+        EXPECT_NE(actions.Message->Text.find(row.says), std::u16string::npos) << ToUtf8(actions.Message->Text);
+        EXPECT_EQ(actions.Message->Summary, row.title);
+        EXPECT_EQ(actions.Message->Warning, row.answer != TAnswer::Match);
+    }
+}
+
+TEST(ProgramSignatures, OnlyProgramsAreChecked)
+{
+    for (const char* name : {"setup.exe", "Firefox Setup 128.0.EXE", "paquet.msi", "C:/Windows/x.dll", "é.exe"}) {
+        EXPECT_TRUE(IsProgramName(name)) << name;
+    }
+    for (const char* name : {"debian.iso", "setup.exe.sig", "exe", ".exe", "setup.exe.part", "notes.exe.txt"}) {
+        EXPECT_FALSE(IsProgramName(name)) << name;
+    }
+#ifndef _WIN32
+    // Only Windows checks them.
+    EXPECT_FALSE(ProgramSignature("/bin/setup.exe"));
+#endif
 }
 
 // The keys Orvenne ships: these, each named after its publisher, and only
