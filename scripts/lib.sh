@@ -10,7 +10,7 @@ PACKAGES_PACKAGE=(dpkg-dev file binutils desktop-file-utils appstream xdg-utils)
 PACKAGES_BENCH=(cmake ninja-build g++ coreutils libbenchmark-dev libssl-dev openssl clang)
 PACKAGES_WINDOWS=(gnupg debian-keyring archlinux-keyring cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 coreutils xvfb xauth nsis python3-xlib
     make bzip2 libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev libassuan-mingw-w64-dev libksba-mingw-w64-dev
-    libnpth-mingw-w64-dev)
+    libnpth-mingw-w64-dev openssl osslsigncode)
 # OpenSSL for Windows, the engines' yardstick under wine, is built from source.
 PACKAGES_BENCH_WINDOWS=("${PACKAGES_WINDOWS[@]}" perl make tar)
 PACKAGES_SCREENSHOT=(xvfb xauth openbox xdotool x11-utils imagemagick)

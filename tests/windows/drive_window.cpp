@@ -2,6 +2,7 @@
 // wineserver: reads the controls' texts, types into the fields, clicks,
 // reads and answers the message boxes, closes the window.
 //   drive_window.exe ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512
+//                    SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER
 // Files are dropped from the X side: the driver writes their names, one a
 // line, to DROP_REQUEST, and waits for window_end_to_end.sh to drop them
 // and remove it.
@@ -373,11 +374,48 @@ void SignedLists(const std::wstring& orvenne, const std::wstring& signedFolder, 
     Close(process);
 }
 
+// Windows programs beside their unsigned list, checked by Windows itself:
+// `folder` holds outil.exe (never signed), signé.exe (signed with a
+// certificate made for the test) and installeur.exe (changed after it was
+// signed, its list made after the change).
+void SignedPrograms(const std::wstring& orvenne, const std::wstring& folder)
+{
+    const std::wstring found = L"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\n"
+                               L"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient "
+                               L"de l'auteur.\n";
+    PROCESS_INFORMATION process = Start(orvenne, folder + L"outil.exe");
+    const std::wstring unsigned_ = ReadBox();
+    Expect(unsigned_ == found + L"Ce programme n'est pas signé par son éditeur.",
+           L"a program nobody signed: said so (" + unsigned_ + L")");
+    Close(process);
+
+    // Wine trusts a certificate Windows would not know; either way the
+    // signer's name comes from the certificate.
+    process = Start(orvenne, folder + L"signé.exe");
+    const std::wstring signed_ = ReadBox();
+    Expect(signed_ == found + L"Programme signé par Éditeur Test." ||
+               signed_.starts_with(found + L"Le programme est signé au nom de «\u00a0Éditeur Test\u00a0»"),
+           L"a signed program: its signer named (" + signed_ + L")");
+    Close(process);
+
+    process = Start(orvenne, folder + L"installeur.exe");
+    const std::wstring changed = ReadBox();
+    Expect(changed == L"Attention : le programme «\u00a0installeur.exe\u00a0» a été modifié après avoir été signé "
+                      L"par son éditeur : sa signature ne lui correspond plus. Ne l'installez pas.",
+           L"a program changed after signing, its list matching the change: never « Vous pouvez installer » (" +
+               changed + L")");
+    wchar_t title[256] = {};
+    GetWindowTextW(Window, title, 256);
+    Expect(std::wstring(title) == L"Orvenne — programme modifié après sa signature",
+           L"the warning kept in the title bar (" + std::wstring(title) + L")");
+    Close(process);
+}
+
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 10)
+    if (argc != 11)
         Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512 "
-             L"SIGNED_FOLDER CHANGED_FOLDER");
+             L"SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER");
     const std::wstring sha256 = argv[6];
     const std::wstring sha512 = argv[7];
     const std::wstring file = argv[2];
@@ -605,5 +643,6 @@ int wmain(int argc, wchar_t** argv)
 
     FoundOnItsOwn(orvenne, file, sha256);
     SignedLists(orvenne, argv[8], argv[9]);
+    SignedPrograms(orvenne, argv[10]);
     return 0;
 }

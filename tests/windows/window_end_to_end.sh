@@ -34,9 +34,24 @@ mkdir -m 700 "$work/personne"
 "${gpg_here[@]}" --export --output "$work/personne/pubring.gpg"
 gpgconf --homedir "$home" --kill all 2>/dev/null || true
 
+# Windows programs beside their list: one its publisher never signed, one
+# signed (a certificate made here) and one changed after it was signed, as
+# a mirror might serve it with its own list.
+programs="$work/programmes"
+mkdir "$programs"
+cp "$program" "$programs/outil.exe"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/editeur.key" -out "$work/editeur.crt" -days 30 \
+    -subj "/CN=Éditeur Test/O=Éditeur Test SARL" -utf8 2>/dev/null
+osslsigncode sign -certs "$work/editeur.crt" -key "$work/editeur.key" -n "Outil" \
+    -in "$program" -out "$programs/signé.exe" >/dev/null
+cp "$programs/signé.exe" "$programs/installeur.exe"
+python3 -c 'import sys; f = open(sys.argv[1], "r+b"); f.seek(4096); b = f.read(1); f.seek(4096); f.write(bytes([b[0] ^ 1]))' \
+    "$programs/installeur.exe"
+(cd "$programs" && sha256sum outil.exe signé.exe installeur.exe >SHA256SUMS)
+
 request="$work/drop-request"
 GNUPGHOME="Z:$work/personne" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" \
-    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" &
+    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" "Z:$programs/" &
 running=$!
 while kill -0 "$running" 2>/dev/null; do
     if [ -f "$request" ]; then
