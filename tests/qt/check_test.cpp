@@ -5,6 +5,7 @@
 #include "shown_form.h"
 #include "modal_script.h"
 #include "oracle.h"
+#include "signature.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QProcess>
 
 #include <sys/stat.h>
 
@@ -382,6 +384,54 @@ private slots:
         QCOMPARE(::rename(QFile::encodeName(setup + ".part").constData(), QFile::encodeName(setup).constData()), 0);
         QVERIFY(IsBox(ClickVerify(), Match));
         QCOMPARE(form->Edit2->text(), downloadMd5);
+    }
+
+    // A list clear-signed by its author with GnuPG, pasted whole once the
+    // file is read: the answer says who signed it and keeps it in the
+    // title; the same list with the file's line changed after signing,
+    // pasted next, is never « installer ».
+    void aClearSignedListPasted()
+    {
+        QTemporaryDir home;
+        QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const auto gpg = [&](const QStringList& arguments) {
+            QProcess process;
+            process.start("gpg", QStringList{"--batch", "--quiet", "--yes", "--pinentry-mode", "loopback",
+                                             "--passphrase", "", "--homedir", home.path()} +
+                                     arguments);
+            return process.waitForFinished(60000) && process.exitCode() == 0;
+        };
+        QVERIFY(gpg({"--quick-gen-key", "Auteur Test <auteur@example.org>", "ed25519", "sign", "0"}));
+        const QString list = home.filePath("SHA256SUMS");
+        QVERIFY(WriteFile(list, (downloadSha256 + "  " + QFileInfo(download).fileName() + "\n").toUtf8()));
+        QVERIFY(gpg({"--clearsign", "--output", list + ".asc", list}));
+        QVERIFY(gpg({"--export", "--output", home.filePath("person.gpg")}));
+        QProcess::execute("gpgconf", {"--homedir", home.path(), "--kill", "all"});
+        QFile file(list + ".asc");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString signedList = QString::fromUtf8(file.readAll());
+        QString changed = signedList;
+        const QChar first = downloadSha256[0] == '0' ? '1' : '0';
+        changed.replace(downloadSha256, first + downloadSha256.mid(1));
+        SetSignatureKeys({"/usr/bin/gpgv", {QFile::encodeName(home.filePath("person.gpg")).toStdString()}});
+
+        QVERIFY(PickFile(download, 0).empty());
+        auto boxes = PasteAnswered(signedList);
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QVERIFY2(boxes[0].text.startsWith(Match + "\nTexte signé par Auteur Test <auteur@example.org> (clé ") &&
+                     boxes[0].icon == QMessageBox::NoIcon,
+                 qPrintable(boxes[0].text));
+        QCOMPARE(form->Edit3->text(), downloadSha256);
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"Orvenne — conforme à l'empreinte SHA-256, texte signé par "
+                                                         u"Auteur Test <auteur@example.org>"));
+        form->Edit3->selectAll();
+        boxes = PasteAnswered(changed);
+        SetSignatureKeys({});
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QVERIFY2(boxes[0].text.startsWith("Attention : le texte collé a été modifié après avoir été signé.") &&
+                     boxes[0].icon == QMessageBox::Warning,
+                 qPrintable(boxes[0].text));
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"Orvenne — texte collé modifié après sa signature"));
     }
 
     // A list longer than a field holds by default (32,767 characters),
