@@ -356,9 +356,11 @@ TMessage UnreadableMessage(TFileFailure failure)
 
 TDigestKinds TCheck::ToCompute() const
 {
-    // SHA-256 costs a read nothing on a thread of its own, and is what
-    // most download pages publish: always there to answer a later paste.
-    return Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256) | Needed(Reference);
+    // A reference known before the read: its kind alone, so that the
+    // verdict comes at that digest's own speed.
+    if (const TDigestKinds needed = Needed(Reference))
+        return needed;
+    return UnknownReferenceKinds;
 }
 
 TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)

@@ -117,6 +117,12 @@ struct TReference {
 // The file's fingerprints as text, by kind; empty where not computed.
 using TTexts = TByKind<std::u16string>;
 
+// What a read computes while nothing tells which kind the author gives:
+// MD5, which the window names first, and SHA-256, which most download
+// pages publish; each on a thread of its own, a later paste of either is
+// answered at once.
+inline constexpr TDigestKinds UnknownReferenceKinds = Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256);
+
 // What a reference needs computed to be judged: its kind's algorithm; a
 // bare 128 digits is SHA-512 or BLAKE2b. None for a reference that gives a
 // reason instead.
@@ -196,7 +202,8 @@ private:
     }
     // The kind the window names, and the result field with it.
     void Present(TActions& actions);
-    // What a read now computes: MD5 and SHA-256, and what the reference needs.
+    // What a read now computes: what the reference needs; with none known
+    // yet, UnknownReferenceKinds.
     TDigestKinds ToCompute() const;
     // A fingerprint Orvenne took itself fills the field.
     void Take(TActions& actions, const TReference& reference, std::u16string_view field);

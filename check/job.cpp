@@ -97,12 +97,15 @@ void TFingerprintJob::TState::Run(TReadWay way)
         } else if (Unless && FileStampNow(Path) == Unless) {
             Outcome.Unchanged = true;
         } else {
-            // Looked for first: a fingerprint found of another kind is
-            // computed in the same read.
+            // Looked for first: the read then computes the kind found,
+            // and only it, where nothing else was asked for.
             if (Work == TJobWork::FingerprintBeside) {
                 Outcome.Found = FindBeside(Path);
-                if (Outcome.Found)
-                    Kinds |= Needed({Outcome.Found->Line.Hash, Outcome.Found->Line, Outcome.Found->Status, false});
+                const TDigestKinds found =
+                    Outcome.Found ? Needed({Outcome.Found->Line.Hash, Outcome.Found->Line, Outcome.Found->Status, false})
+                                  : 0;
+                if (found != 0)
+                    Kinds = Kinds == UnknownReferenceKinds ? found : Kinds | found;
             }
             Read(way, progress);
         }

@@ -253,8 +253,10 @@ TEST(Clipboard, GivesWay)
     pasted.Activate(Sha256B);
     EXPECT_EQ(pasted.reference, u"");
     EXPECT_EQ(pasted.TakeAnswer(), std::nullopt);
-    // Something new copied since is taken.
+    // Something new copied since is taken: a SHA-256, which the read of an
+    // MD5 reference did not compute, is read for.
     pasted.Activate(Sha256A);
+    ASSERT_TRUE(pasted.Finish());
     EXPECT_EQ(pasted.TakeAnswer(), TAnswer::Match);
 
     FakeWindow declined;

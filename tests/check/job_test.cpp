@@ -1,5 +1,6 @@
 // A read off the caller's thread: its answer, its progress, and its stop.
 #include "job.h"
+#include "text.h"
 #include "oracle.h"
 #include "temp_folder.h"
 
@@ -215,5 +216,71 @@ TEST_F(JobTest, ManyStopsLeaveNoThread)
     EXPECT_EQ(ThreadsOnceSettled(before), before);
 }
 #endif
+
+// What a read computes: the kind the reference needs, and only it, where
+// it is known before the read (pasted, or found beside the file); MD5 and
+// SHA-256 while nothing is. The verdict then comes from that read alone.
+TEST_F(JobTest, AKnownReferenceIsReadForItsKindAlone)
+{
+    const std::u16string md5 = u"0cc175b9c0f1b6a831c399e269772661"; // of "a"
+    const std::u16string sha256 = u"ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb";
+    const std::u16string sha512 = u"1f40fc92da241694750979ee6cf582f2d5d7d28e18335de05abc54d0560e0f53"
+                                  u"02860c652bf08d560252aa5e74210546f369fbbbce8c12cfc7957b2652fe9a75";
+    const struct {
+        const char* name;
+        std::u16string pasted;
+        std::string listName, list; // beside the file
+        TDigestKinds read;
+        TDigestKind shown;
+    } rows[] = {
+        {"nothing known", u"", "", "", Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256), TDigestKind::Md5},
+        {"an MD5 pasted", md5, "", "", Bit(TDigestKind::Md5), TDigestKind::Md5},
+        {"a SHA-256 pasted", sha256, "", "", Bit(TDigestKind::Sha256), TDigestKind::Sha256},
+        {"a sha512sum line pasted", sha512 + u"  x.iso", "", "", Bit(TDigestKind::Sha512) | Bit(TDigestKind::Blake2b),
+         TDigestKind::Sha512},
+        {"a BSD-style SHA512 line pasted", u"SHA512 (x.iso) = " + sha512, "", "", Bit(TDigestKind::Sha512),
+         TDigestKind::Sha512},
+        {"SHA512SUMS beside", u"", "SHA512SUMS", ToUtf8(sha512) + "  x.iso\n", Bit(TDigestKind::Sha512),
+         TDigestKind::Sha512},
+        {"SHA256SUMS beside", u"", "SHA256SUMS", ToUtf8(sha256) + "  x.iso\n", Bit(TDigestKind::Sha256),
+         TDigestKind::Sha256},
+        {"a list beside naming other files only", u"", "SHA256SUMS", ToUtf8(sha256) + "  y.iso\n",
+         Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256), TDigestKind::Md5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path here = folder / row.name;
+        fs::create_directories(here);
+        const std::string path = (here / "x.iso").string();
+        std::ofstream(path, std::ios::binary) << "a";
+        if (!row.listName.empty())
+            std::ofstream(here / row.listName, std::ios::binary) << row.list;
+
+        TCheck check;
+        if (!row.pasted.empty())
+            check.ReferenceChanged(row.pasted);
+        const TActions start = check.FileChosen(FromUtf8(path));
+        ASSERT_TRUE(start.Read);
+        TDigestKinds read = 0;
+        finished = false;
+        TFingerprintJob job(
+            path, [&] { Signal(); }, TReadWay::Read, std::nullopt, start.Kinds,
+            [&](const std::string& file, const TReadProgress& progress, TReadWay way, TDigestKinds kinds) {
+                read = kinds;
+                return FileFingerprint(file, progress, way, kinds);
+            },
+            start.LookBeside ? TJobWork::FingerprintBeside : TJobWork::Fingerprint);
+        ASSERT_TRUE(WaitFinished(60s));
+        EXPECT_EQ(read, row.read);
+        const TActions end = check.ReadFinished(job.Result());
+        EXPECT_FALSE(end.Read) << "read once";
+        ASSERT_TRUE(end.Kind);
+        EXPECT_EQ(*end.Kind, row.shown);
+        if (!row.pasted.empty() || end.Message) {
+            ASSERT_TRUE(end.Message);
+            EXPECT_EQ(end.Message->Answer, TAnswer::Match) << ToUtf8(end.Message->Text);
+        }
+    }
+}
 
 } // namespace
