@@ -425,9 +425,24 @@ void TCheck::PastedChecked(const TSignature& signature, const std::string& signe
     PickLine(actions);
 }
 
-void TCheck::Present(TActions& actions)
+TDigestKind TCheck::KindToShow() const
 {
     const TDigestKind shown = ShownKind(Reference, Texts);
+    // A reference that names no kind takes nothing from what the read
+    // found: the fingerprint shown stays, or the first the read computed.
+    if (Needed(Reference) != 0 || Computed == 0 || Has(Computed, shown))
+        return shown;
+    if (Has(Computed, Speaking))
+        return Speaking;
+    for (TDigestKind kind : ComputedKinds)
+        if (Has(Computed, kind))
+            return kind;
+    return shown;
+}
+
+void TCheck::Present(TActions& actions)
+{
+    const TDigestKind shown = KindToShow();
     if (shown == Speaking)
         return;
     Speaking = shown;
@@ -766,7 +781,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
             again.Reference = actions.Reference;
         return again;
     }
-    Speaking = ShownKind(Reference, Texts);
+    Speaking = KindToShow();
     actions.Kind = Speaking;
     actions.Result = Texts[Speaking];
     if (verdict)

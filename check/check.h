@@ -200,6 +200,8 @@ private:
         return !MatchedFile.empty() && MatchedFile != path &&
                NameMatch(BaseName(MatchedFile), BaseName(path)) == TNameMatch::No;
     }
+    // The kind the window names: the reference's, else one the read computed.
+    TDigestKind KindToShow() const;
     // The kind the window names, and the result field with it.
     void Present(TActions& actions);
     // What a read now computes: what the reference needs; with none known

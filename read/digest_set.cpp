@@ -5,13 +5,25 @@
 
 namespace {
 
-// MD5 runs on the reading thread; the others, on the helper.
-constexpr TDigestKinds ReaderKinds = Bit(TDigestKind::Md5);
+// The first kind asked for (MD5 when it is) runs on the reading thread;
+// the others, on the helper. None asked: MD5.
+TDigestKinds Asked(TDigestKinds kinds)
+{
+    return kinds != 0 ? kinds : Bit(TDigestKind::Md5);
+}
+
+TDigestKinds OwnKinds(TDigestKinds kinds)
+{
+    for (const TDigestInfo& info : DigestKinds)
+        if (Has(Asked(kinds), info.Kind))
+            return Bit(info.Kind);
+    return 0;
+}
 
 } // namespace
 
 TDigestSet::TDigestSet(TDigestKinds kinds, TBlockGuard guard)
-    : Kinds(kinds | ReaderKinds), Guard(guard)
+    : Kinds(Asked(kinds)), Own(OwnKinds(kinds)), Guard(guard)
 {
     for (const TDigestInfo& info : DigestKinds)
         if (Has(Kinds, info.Kind))
@@ -27,7 +39,7 @@ TDigestSet::TDigestSet(TDigestKinds kinds, TBlockGuard guard)
 
 bool TDigestSet::Helped(TDigestKinds kinds)
 {
-    return (kinds & ~ReaderKinds) != 0;
+    return (Asked(kinds) & ~OwnKinds(kinds)) != 0;
 }
 
 TDigestSet::~TDigestSet()
@@ -45,7 +57,7 @@ TDigestSet::~TDigestSet()
 void TDigestSet::FeedOthers(const std::uint8_t* bytes, std::uint32_t length)
 {
     for (const TDigestInfo& info : DigestKinds)
-        if (Has(Kinds & ~ReaderKinds, info.Kind))
+        if (Has(Kinds & ~Own, info.Kind))
             info.Feed(Works[info.Kind], bytes, length);
 }
 
@@ -125,6 +137,6 @@ bool TDigestSet::Close(TFileFingerprint& result)
 void TDigestSet::FeedOwn(const std::uint8_t* bytes, std::uint32_t length)
 {
     for (const TDigestInfo& info : DigestKinds)
-        if (Has(Kinds & ReaderKinds, info.Kind))
+        if (Has(Own, info.Kind))
             info.Feed(Works[info.Kind], bytes, length);
 }

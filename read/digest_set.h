@@ -1,6 +1,7 @@
-// The digests one read computes: MD5 on the reading thread, the others on a
-// thread of their own over the same blocks, so that a second digest costs
-// no second read and little time.
+// The digests one read computes: the first on the reading thread (MD5 when
+// it is asked for), the others on a thread of their own over the same
+// blocks, so that a second digest costs no second read and little time. A
+// digest alone runs on the reading thread, with no helper.
 #pragma once
 
 #include "blocks.h"
@@ -21,14 +22,15 @@ public:
     TDigestSet(const TDigestSet&) = delete;
     TDigestSet& operator=(const TDigestSet&) = delete;
 
-    // Digests besides MD5 are asked for: a helper thread computes them.
+    // More than one digest is asked for: a helper thread computes the others.
     static bool Helped(TDigestKinds kinds);
 
-    // Every digest takes the block: MD5 before this returns, the others up
-    // to BlocksKept blocks later. False when the helper's reading of a
+    // Every digest takes the block: the reading thread's own before this
+    // returns, the others up to BlocksKept blocks later. False when the helper's reading of a
     // block faulted.
     bool Feed(const std::uint8_t* bytes, std::uint32_t length);
-    // Once every block is fed: the digests' texts, and MD5's bytes. False
+    // Once every block is fed: the digests' texts, and MD5's bytes when it
+    // was asked for. False
     // when the helper's reading of the last block faulted.
     bool Close(TFileFingerprint& result);
 
@@ -38,6 +40,7 @@ private:
     void Help();
 
     const TDigestKinds Kinds;
+    const TDigestKinds Own; // the reading thread's
     const TBlockGuard Guard;
     // By kind; only those in Kinds are started.
     TByKind<TDigestWork> Works;

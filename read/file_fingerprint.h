@@ -42,7 +42,7 @@ struct TFileStamp {
 
 struct TFileFingerprint {
     TFileFailure Failure = TFileFailure::None;
-    TFingerprint Fingerprint{}; // MD5, meaningful only without a failure
+    TFingerprint Fingerprint{}; // MD5, meaningful only without a failure, when it was asked for
     std::uint64_t Length = 0;   // bytes read
     TFileStamp Stamp;           // the file read, as it stood when opened
     // Each kind's digest as lowercase hexadecimal digits, by kind; empty

@@ -417,8 +417,25 @@ TEST_F(Rules, TheReferenceTellsTheKind)
     EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
     EXPECT_EQ(window.kind, TDigestKind::Blake2b);
 
-    // A reason, and the window back to MD5.
-    window.Paste(u"XXH128 (a.iso) = " + AText);
+    // A reason names no kind: the fingerprint that read found stays in
+    // sight, though it was read for BLAKE2b alone; so with the field emptied.
+    for (const std::u16string reason : {u"XXH128 (a.iso) = " + AText, std::u16string()}) {
+        window.Paste(reason);
+        EXPECT_EQ(window.kind, TDigestKind::Blake2b);
+        EXPECT_EQ(window.result, blake2b);
+    }
+    // Emptied during a read for SHA-256 alone: what it found shows.
+    window.Paste(sha256);
+    window.Choose(a);
+    window.Paste(u"");
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.kind, TDigestKind::Sha256);
+    EXPECT_EQ(window.result, sha256);
+    // An MD5 given then: read for.
+    window.Paste(AText);
+    window.Verify();
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
     EXPECT_EQ(window.kind, TDigestKind::Md5);
     EXPECT_EQ(window.result, AText);
 }

@@ -1,0 +1,177 @@
+// The time a person waits for the verdict: from « the file is chosen » to
+// the message, through the driver as the windows use it (no window), with
+// the author's list beside a warm 1 GiB file, so that the reference's kind
+// is known before the read. Against OpenSSL's digest of the same kind over
+// the same file, read the same way (`openssl dgst`: read, digest), and
+// against coreutils' own tool; in one run, interleaved.
+#include "digest.h"
+#include "driver.h"
+#include "text.h"
+#include "timing.h"
+
+#include <openssl/evp.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t FileSize = std::uintmax_t(1) << 30;
+const fs::path Folder = "/tmp/orvenne-bench-verdict";
+
+// A window that shows nothing: the driver's requests, and the read's end
+// handed back to the waiting thread as a window's own thread would.
+class TQuietWindow : public TWindow {
+public:
+    std::optional<TMessage> Message;
+    TDriver Driver{*this};
+
+    // Until the read under way has ended and its outcome is judged.
+    void Finish()
+    {
+        while (Driver.Reading()) {
+            std::unique_lock lock(Mutex);
+            Posted.wait(lock, [this] { return !Serials.empty(); });
+            const unsigned serial = Serials.front();
+            Serials.pop_front();
+            lock.unlock();
+            Driver.ReadEnded(serial);
+        }
+    }
+
+private:
+    void SetResult(std::u16string_view) override {}
+    void SetKind(TDigestKind) override {}
+    void SetFile(std::u16string_view) override {}
+    void SetReference(std::u16string_view text) override { Driver.ReferenceChanged(text); }
+    void OpenFile(const std::string&) override {}
+    void ChooseFileIn(const std::string&) override {}
+    void ShowMessage(const TMessage& message) override { Message = message; }
+    void PostReadEnded(unsigned serial) override
+    {
+        {
+            std::lock_guard lock(Mutex);
+            Serials.push_back(serial);
+        }
+        Posted.notify_one();
+    }
+    void StartTick() override {}
+    void StopTick() override {}
+    void SetBusy(bool) override {}
+    void ShowStop(bool) override {}
+    void ShowVerdict(std::u16string_view) override {}
+    std::string NativePath(std::u16string_view path) override { return ToUtf8(path); }
+
+    std::mutex Mutex;
+    std::condition_variable Posted;
+    std::deque<unsigned> Serials;
+};
+
+struct TKindCase {
+    TDigestKind Kind;
+    const char* List;      // as publishers name it
+    const char* Tool;      // coreutils' own
+    const EVP_MD* (*Md)(); // OpenSSL's
+};
+
+const TKindCase Cases[] = {
+    {TDigestKind::Md5, "MD5SUMS", "md5sum", EVP_md5},
+    {TDigestKind::Sha1, "SHA1SUMS", "sha1sum", EVP_sha1},
+    {TDigestKind::Sha256, "SHA256SUMS", "sha256sum", EVP_sha256},
+    {TDigestKind::Sha512, "SHA512SUMS", "sha512sum", EVP_sha512},
+    {TDigestKind::Blake2b, "B2SUMS", "b2sum", EVP_blake2b512},
+};
+
+// `openssl dgst`: the file read through in pieces, each digested.
+std::string OpenSslFile(const fs::path& path, const EVP_MD* md)
+{
+    std::vector<unsigned char> buffer(1 << 20);
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, md, nullptr);
+    const int file = open(path.c_str(), O_RDONLY);
+    for (ssize_t got; (got = read(file, buffer.data(), buffer.size())) > 0;)
+        EVP_DigestUpdate(context, buffer.data(), std::size_t(got));
+    close(file);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(context, digest, &size);
+    EVP_MD_CTX_free(context);
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned i = 0; i < size; ++i) {
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 15];
+    }
+    return text;
+}
+
+// A folder per kind: the file (a hard link to one set of bytes) and the
+// author's list of that kind beside it, as a download page gives both.
+fs::path Prepare(const TKindCase& row, const fs::path& bytes)
+{
+    const fs::path folder = Folder / (std::string(row.List) + ".d");
+    fs::create_directories(folder);
+    const fs::path file = folder / "x.iso";
+    std::error_code error;
+    if (!fs::exists(file, error))
+        fs::create_hard_link(bytes, file);
+    std::ofstream(folder / row.List, std::ios::binary) << OpenSslFile(bytes, row.Md()) << "  x.iso\n";
+    return file;
+}
+
+} // namespace
+
+int main()
+{
+    fs::create_directories(Folder);
+    const fs::path bytes = Folder / "bytes";
+    std::error_code error;
+    if (fs::file_size(bytes, error) != FileSize) {
+        std::vector<std::uint64_t> words(FileSize / 8);
+        std::mt19937_64 random(11);
+        for (std::uint64_t& word : words)
+            word = random();
+        std::ofstream(bytes, std::ios::binary).write(reinterpret_cast<const char*>(words.data()), FileSize);
+    }
+    constexpr int Rounds = 5;
+    std::printf("verdict with the list beside a warm 1 GiB file, %d interleaved rounds (seconds, medians)\n", Rounds);
+    for (const TKindCase& row : Cases) {
+        const fs::path file = Prepare(row, bytes);
+        const std::string tool = std::string(row.Tool) + " '" + file.string() + "' > /dev/null";
+        OpenSslFile(file, row.Md()); // warm
+        std::vector<double> verdict, openssl, coreutils;
+        bool match = true;
+        for (int round = 0; round < Rounds; ++round) {
+            TQuietWindow window;
+            verdict.push_back(Seconds([&] {
+                window.Driver.FileChosen(FromUtf8(file.string()));
+                window.Finish();
+            }));
+            match = match && window.Message && window.Message->Answer == TAnswer::Match;
+            openssl.push_back(Seconds([&] { OpenSslFile(file, row.Md()); }));
+            coreutils.push_back(Seconds([&] { std::system(tool.c_str()); }));
+        }
+        const std::string name = ToUtf8(KindName(row.Kind));
+        std::printf("  %s: verdict %.3f, OpenSSL %.3f, %s %.3f%s\n", name.c_str(), Median(verdict), Median(openssl),
+                    row.Tool, Median(coreutils), match ? "" : "  NO MATCH");
+        std::printf("ratio verdict %s known at start / OpenSSL %s file: %.3f\n", name.c_str(), name.c_str(),
+                    Median(verdict) / Median(openssl));
+        std::printf("ratio verdict %s known at start / %s: %.3f\n", name.c_str(), row.Tool,
+                    Median(verdict) / Median(coreutils));
+    }
+    return 0;
+}
