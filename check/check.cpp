@@ -339,6 +339,10 @@ TMessage UnreadableMessage(TFileFailure failure)
     case TFileFailure::AccessDenied:
         reason = u"Accès refusé.";
         break;
+    case TFileFailure::InUse:
+        reason = u"Un autre programme l'utilise, peut-être le navigateur qui le télécharge encore : attendez la fin "
+                 u"du téléchargement, puis vérifiez à nouveau.";
+        break;
     case TFileFailure::Changing:
         reason = u"Il change pendant qu'on le lit : attendez que son téléchargement ou sa copie soit fini.";
         break;

@@ -22,6 +22,7 @@ enum class TFileFailure {
     Cancelled,      // the caller stopped the read
     Changing,       // it was rewritten or replaced each time it was read
     Network,        // the network share that holds it does not answer, or is not there
+    InUse,          // another program holds it, a browser still downloading it most likely
 };
 
 // What a system error met while opening or reading a file stands for

@@ -354,10 +354,13 @@ TFileFailure FailureOfError(long error)
     case ERROR_INVALID_DRIVE:
         return TFileFailure::NotFound;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
     case ERROR_NETWORK_ACCESS_DENIED:
         return TFileFailure::AccessDenied;
+    // Held by the program that writes it: a browser still downloading it
+    // keeps others from reading, which is no matter of permissions.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return TFileFailure::InUse;
     // A share whose server is gone, or was never there.
     case ERROR_NETWORK_UNREACHABLE:
     case ERROR_HOST_UNREACHABLE:

@@ -419,7 +419,7 @@ TEST_F(Rules, TheReferenceTellsTheKind)
 
     // A reason names no kind: the fingerprint that read found stays in
     // sight, though it was read for BLAKE2b alone; so with the field emptied.
-    for (const std::u16string reason : {u"XXH128 (a.iso) = " + AText, std::u16string()}) {
+    for (const std::u16string& reason : {u"XXH128 (a.iso) = " + AText, std::u16string()}) {
         window.Paste(reason);
         EXPECT_EQ(window.kind, TDigestKind::Blake2b);
         EXPECT_EQ(window.result, blake2b);

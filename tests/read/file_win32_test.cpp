@@ -98,6 +98,16 @@ TEST_F(FileWin32Test, FilesThatCannotBeReadGetNoFingerprint)
         EXPECT_EQ(FailureOfError(long(error)), TFileFailure::Network) << error;
     EXPECT_EQ(FailureOfError(ERROR_PATH_NOT_FOUND), TFileFailure::NotFound);
     EXPECT_EQ(FailureOfError(ERROR_CRC), TFileFailure::ReadFault);
+
+    // Held by a program that lets nobody else read it, as a browser holds
+    // the file it is still downloading: in use, not access denied.
+    const fs::path held = Write(u8"firefox-setup.exe", 100);
+    const HANDLE writer = CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    ExpectRefused(Utf8(held), TFileFailure::InUse);
+    CloseHandle(writer);
+    EXPECT_TRUE(FileFingerprint(Utf8(held), {}).Ok());
+    EXPECT_EQ(FailureOfError(ERROR_ACCESS_DENIED), TFileFailure::AccessDenied);
 }
 
 TEST_F(FileWin32Test, ReadsEverySizeWithProgressAndAUtf8Name)

@@ -411,6 +411,24 @@ void SignedPrograms(const std::wstring& orvenne, const std::wstring& folder)
     Close(process);
 }
 
+// A download the browser still holds, letting nobody read it: said to be
+// in use, and the wait it needs, not « Accès refusé ».
+void HeldByTheBrowser(const std::wstring& orvenne, const std::wstring& folder)
+{
+    const std::wstring file = folder + L"en cours.exe";
+    Write(file, "pas encore fini");
+    const HANDLE browser = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    Expect(browser != INVALID_HANDLE_VALUE, L"the file held as a browser holds it");
+    PROCESS_INFORMATION process = Start(orvenne, file);
+    const std::wstring said = ReadBox();
+    Expect(said.starts_with(L"Impossible de lire ce fichier\nUn autre programme l'utilise, peut-être le navigateur "
+                            L"qui le télécharge encore"),
+           L"a file held by the browser: in use, wait (" + said + L")");
+    CloseHandle(browser);
+    Close(process);
+    DeleteFileW(file.c_str());
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc != 11)
@@ -477,11 +495,15 @@ int wmain(int argc, wchar_t** argv)
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"certutil of Windows 7 pasted: a match");
     Paste("Edit3", changed + L"  10128  sous-dossier\\" + name + L"\r\n" + sha256 + L"  4521  " + name + L"\r\n");
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a list with sizes and a sub-folder: the file's own line");
+    // The last read computed SHA-256 alone: an MD5 set, not pasted, waits
+    // for Verifier, which reads for it.
     Type("Edit3", md5);
-    Expect(WaitFor([&] { return Text(Control("Edit2")) == md5; }, 5000) &&
-               Text(Control("GroupBox1")) == L"Calcul MD5 de l'empreinte du fichier",
-           L"MD5 again: the window as its table says");
+    Expect(WaitFor([&] { return Text(Control("GroupBox1")) == L"Calcul MD5 de l'empreinte du fichier"; }, 5000),
+           L"MD5 again: the caption as its table says");
+    Sleep(300);
     Expect(!FindWindowW(L"#32770", L"Orvenne"), L"set, not pasted: no answer until Verifier");
+    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"MD5 set, then Verifier: read for, a match");
+    Expect(Text(Control("Edit2")) == md5, L"MD5 again: the window as its table says");
     // A space typed in the middle goes, and the caret stays where it was.
     ClickIn("Edit3");
     SendMessageTimeoutW(Control("Edit3"), EM_SETSEL, 5, 5, SMTO_ABORTIFHUNG, 5000, nullptr);
@@ -644,5 +666,6 @@ int wmain(int argc, wchar_t** argv)
     FoundOnItsOwn(orvenne, file, sha256);
     SignedLists(orvenne, argv[8], argv[9]);
     SignedPrograms(orvenne, argv[10]);
+    HeldByTheBrowser(orvenne, argv[10]);
     return 0;
 }
