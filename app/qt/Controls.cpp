@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+
 #include "BuildSettings.h"
 #include "Unit1.h"
 
@@ -15,15 +16,18 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -288,10 +292,45 @@ void TOpenDialog::done(int result)
     QFileDialog::done(result);
 }
 
-bool TOpenDialog::Execute()
+namespace {
+
+// Where downloads are, then the desktop's usual places, then the drives
+// mounted for the person (USB sticks, other disks); looked at as the
+// dialog opens, never before.
+QList<QUrl> Places()
 {
-    if (!FileName.isEmpty())
+    QList<QUrl> places;
+    const auto add = [&](const QString& folder) {
+        const QUrl url = QUrl::fromLocalFile(folder);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !places.contains(url))
+            places.push_back(url);
+    };
+    for (const auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DesktopLocation,
+                                QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation})
+        add(QStandardPaths::writableLocation(location));
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        if (volume.isValid() && volume.isReady() &&
+            (root.startsWith("/media/") || root.startsWith("/run/media/") || root.startsWith("/mnt/")))
+            add(root);
+    }
+    return places;
+}
+
+} // namespace
+
+bool TOpenDialog::Execute(const QString& chosen)
+{
+    setSidebarUrls(Places());
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+        setDirectory(chosen);
+    else if (!chosen.isEmpty() && QFileInfo(chosen).isAbsolute())
+        selectFile(chosen);
+    else if (!FileName.isEmpty())
         selectFile(FileName);
+    else if (const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+             QFileInfo(downloads).isDir())
+        setDirectory(downloads);
     if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
         return false;
     FileName = selectedFiles().constFirst();

@@ -99,8 +99,11 @@ public:
     explicit TOpenDialog(QWidget* parent);
 
     // Runs the dialog; true when a file was chosen, now in FileName. A
-    // cancelled run leaves FileName as it was.
-    bool Execute();
+    // cancelled run leaves FileName as it was. It opens on `chosen` (the
+    // file the window holds, or a folder to choose in), else on the last
+    // file it gave, else in the person's downloads folder; the usual
+    // places beside.
+    bool Execute(const QString& chosen = {});
 
     QString FileName;
 

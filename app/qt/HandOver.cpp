@@ -89,8 +89,8 @@ void TForm1::ChooseFileIn(const std::string& folder)
     const QString where = folder.empty() ? QDir::currentPath() : QFile::decodeName(QByteArray::fromStdString(folder));
     QTimer::singleShot(0, this, [this, where] {
         OpenDialog().FileName.clear();
-        OpenDialog1->setDirectory(where);
-        Button1Click();
+        if (OpenDialog1->Execute(where))
+            OpenFile(QFile::encodeName(OpenDialog1->FileName));
     });
 }
 

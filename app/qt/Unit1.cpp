@@ -61,7 +61,7 @@ TOpenDialog& TForm1::OpenDialog()
 
 void TForm1::Button1Click()
 {
-    if (!OpenDialog().Execute())
+    if (!OpenDialog().Execute(Edit1->text()))
         return;
     OpenFile(QFile::encodeName(OpenDialog1->FileName));
 }

@@ -227,6 +227,49 @@ private slots:
         QCOMPARE(form->Edit2->text(), EmptyMd5);
     }
 
+    // Nothing chosen yet: the dialog opens in the person's downloads folder
+    // (XDG_DOWNLOAD_DIR, named in their language), with the desktop's
+    // usual places beside it; once a file is chosen, on that file's folder.
+    void theDialogOpensWhereDownloadsAre()
+    {
+        QTemporaryDir home;
+        QDir folders(home.path());
+        for (const char* name : {"Téléchargements", "Bureau", "Documents", ".config"})
+            QVERIFY(folders.mkpath(QString::fromUtf8(name)));
+        QVERIFY(WriteFile(home.filePath(".config/user-dirs.dirs"),
+                          "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
+                          "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n"));
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+        const auto look = [this] {
+            ModalScript script;
+            std::pair<QString, QList<QUrl>> seen;
+            script.LookAtDialog(&seen.first, &seen.second);
+            QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+            if (!script.Done())
+                qWarning() << "no dialog";
+            return seen;
+        };
+        const auto [first, places] = look();
+        const bool picked = PickFile(download, 0).empty();
+        const QString second = look().first;
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+
+        QVERIFY(picked);
+        QCOMPARE(first, home.filePath("Téléchargements"));
+        const QList<QUrl> expected = {QUrl::fromLocalFile(home.filePath("Téléchargements")),
+                                      QUrl::fromLocalFile(home.filePath("Bureau")),
+                                      QUrl::fromLocalFile(home.filePath("Documents")),
+                                      QUrl::fromLocalFile(home.path())};
+        QCOMPARE(places.mid(0, 4), expected);
+        QCOMPARE(second, QFileInfo(download).absolutePath());
+    }
+
     void cancelChangesNothingAndTheDialogRemembers()
     {
         QVERIFY(PickFile(download, 0).empty());

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -52,6 +53,21 @@ public:
                 QTest::keyClick(name, Qt::Key_Return);
 
             }
+            return true;
+        });
+    }
+
+    // The next modal is the open dialog: note its folder and its places,
+    // and close it with Escape.
+    void LookAtDialog(QString* folder, QList<QUrl>* places)
+    {
+        steps.push_back([folder, places](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return false;
+            *folder = dialog->directory().absolutePath();
+            *places = dialog->sidebarUrls();
+            QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Escape);
             return true;
         });
     }
