@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
+#include <knownfolders.h>
 
 #include <algorithm>
 #include <exception>
@@ -287,15 +289,35 @@ void TForm1::Label5Click()
     ShellExecuteW(Handle, L"OPEN", Wide(OrvenneHomePageAddress).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
+// The person's downloads folder, where browsers put what they download.
+std::wstring DownloadsFolder()
+{
+    wchar_t* path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &path)))
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
 void TForm1::Button1Click()
 {
+    // On a folder asked for, else on the file the window holds, else on
+    // the last one chosen here, else in the downloads folder.
     std::vector<wchar_t> name(32768, L'\0');
-    const std::wstring folder = std::exchange(InitialFolder, {});
+    std::wstring folder = std::exchange(InitialFolder, {});
+    const std::wstring held = Wide(Text(Control("Edit1")));
+    const bool whole = held.rfind(L"\\\\", 0) == 0 || (held.size() > 2 && held[1] == L':');
+    const std::wstring& file = whole ? held : LastChosen;
     if (folder.empty())
-        LastChosen.copy(name.data(), name.size() - 1);
+        file.copy(name.data(), name.size() - 1);
+    if (folder.empty() && file.empty())
+        folder = DownloadsFolder();
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Handle;
+    dialog.lpstrTitle = L"Choisir le fichier téléchargé";
+    dialog.lpstrFilter = L"Tous les fichiers (*.*)\0*.*\0";
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = DWORD(name.size());

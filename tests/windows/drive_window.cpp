@@ -209,6 +209,31 @@ std::wstring ChooseInDialog(const std::wstring& file)
                return dialog != nullptr;
            }),
            L"the open dialog shows");
+    wchar_t title[64] = {};
+    GetWindowTextW(dialog, title, 64);
+    Expect(std::wstring(title) == L"Choisir le fichier téléchargé", L"the dialog's title in French (" +
+                                                                       std::wstring(title) + L")");
+    // Its filter: every file, said in French.
+    bool everyFile = false;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) {
+            wchar_t kind[16] = {};
+            GetClassNameW(child, kind, 16);
+            if (std::wstring(kind) != L"ComboBox")
+                return TRUE;
+            const LRESULT count = SendMessageW(child, CB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                wchar_t text[256] = {};
+                if (SendMessageW(child, CB_GETLBTEXTLEN, WPARAM(i), 0) < 256)
+                    SendMessageW(child, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+                if (std::wstring(text) == L"Tous les fichiers (*.*)")
+                    *reinterpret_cast<bool*>(found) = true;
+            }
+            return TRUE;
+        },
+        LPARAM(&everyFile));
+    Expect(everyFile, L"the dialog offers « Tous les fichiers (*.*) »");
     // The name box: the dialog's one edit field, inside a combo box.
     HWND name = nullptr;
     EnumChildWindows(
