@@ -26,6 +26,31 @@ const std::u16string UnfinishedHint = u"\nLe téléchargement n'est peut-être p
 
 const std::u16string Computed = u"MD5, SHA-1, SHA-256, SHA-512 ou BLAKE2b";
 
+// Where two fingerprints of one length part, for eyes that compare them:
+// the first digit that differs, and each one's beginning up to the end of
+// that digit's group of four.
+std::u16string WhereTheyDiffer(std::u16string_view file, std::u16string_view given)
+{
+    std::size_t at = 0;
+    while (at < file.size() && at < given.size() && FoldCase(file[at]) == FoldCase(given[at]))
+        ++at;
+    if (at >= file.size() || file.size() != given.size())
+        return {};
+    const std::size_t shown = std::min(file.size(), (at / 4 + 1) * 4);
+    const auto beginning = [shown](std::u16string_view digits) {
+        std::u16string grouped;
+        for (std::size_t i = 0; i < shown; ++i) {
+            if (i > 0 && i % 4 == 0)
+                grouped += u' ';
+            grouped += FoldCase(digits[i]);
+        }
+        return grouped;
+    };
+    return u"\nLes empreintes diffèrent dès le " + Number(at + 1) + (at == 0 ? u"er" : u"e") +
+           u" chiffre : celle du fichier commence par " + beginning(file) + u", celle donnée par " +
+           beginning(given) + u".";
+}
+
 // The closing line of a reason: paste the right one, of the kind in hand.
 std::u16string PasteTheRightOne(TDigestKind kind)
 {
@@ -307,9 +332,13 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
                     u"Le texte collé donne plusieurs empreintes côte à côte, sans dire laquelle est celle de " +
                         Quoted(chosenName) + u"." + PasteTheRightOne(TDigestKind::Untold),
                     true};
+        std::u16string differ;
+        for (TDigestKind kind : ComputedKinds)
+            if (Has(needed, kind) && differ.empty() && !texts[kind].empty())
+                differ = WhereTheyDiffer(texts[kind], text);
         return {TAnswer::Modified,
-                std::u16string(u"Attention ce logiciel à été modifié") + (unfinishedDownload ? UnfinishedHint : u""),
-                true, u"modifié"};
+                u"Attention ce logiciel à été modifié" + (unfinishedDownload ? UnfinishedHint : u"") + differ, true,
+                u"modifié"};
     }
     if (line.Kind != TDigestKind::Untold)
         return {TAnswer::WrongLength,

@@ -428,12 +428,12 @@ std::vector<std::u16string> NonEmptyLines(std::u16string_view text)
     return lines;
 }
 
+} // namespace
+
 char16_t FoldCase(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
 }
-
-} // namespace
 
 std::u16string RemoveBlanks(std::u16string_view text)
 {

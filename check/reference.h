@@ -67,3 +67,5 @@ std::u16string_view BaseName(std::u16string_view path);
 
 // Whole texts equal, ASCII letter case aside.
 bool SameIgnoringCase(std::u16string_view a, std::u16string_view b);
+// ASCII letters in lower case; every other character as it is.
+char16_t FoldCase(char16_t c);

@@ -400,4 +400,33 @@ TEST(ReadingLines, EachLineItsEntry)
         EXPECT_EQ(ReadEntries(row.text), row.entries) << row.name;
 }
 
+// « modifié » says where the fingerprints part, for eyes that compare
+// them: the first digit that differs, and each one's beginning to the end
+// of that digit's group.
+TEST(Verdicts, ModifiedSaysWhereTheFingerprintsPart)
+{
+    TTexts texts;
+    texts[TDigestKind::Md5] = u"0cc175b9c0f1b6a831c399e269772661";
+    const struct {
+        const char* name;
+        std::u16string given;
+        std::u16string says;
+    } rows[] = {
+        {"the fifth digit", u"0cc185b9c0f1b6a831c399e269772661",
+         u"\nLes empreintes diffèrent dès le 5e chiffre : celle du fichier commence par 0cc1 75b9, celle donnée par "
+         u"0cc1 85b9."},
+        {"the first, in capitals", u"1CC175B9C0F1B6A831C399E269772661",
+         u"\nLes empreintes diffèrent dès le 1er chiffre : celle du fichier commence par 0cc1, celle donnée par 1cc1."},
+        {"the last", u"0cc175b9c0f1b6a831c399e269772662",
+         u"\nLes empreintes diffèrent dès le 32e chiffre : celle du fichier commence par 0cc1 75b9 c0f1 b6a8 31c3 99e2 "
+         u"6977 2661, celle donnée par 0cc1 75b9 c0f1 b6a8 31c3 99e2 6977 2662."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TMessage message = Verdict({row.given, {}, TPick::Picked, false}, texts, u"a.iso", false);
+        EXPECT_EQ(message.Answer, TAnswer::Modified);
+        EXPECT_EQ(message.Text, u"Attention ce logiciel à été modifié" + row.says);
+    }
+}
+
 } // namespace

@@ -340,7 +340,7 @@ TEST_F(Signatures, AClearSignedTextPasted)
         {"its line changed for another file", lineChanged, "b", TAnswer::BadSignature,
          u"Attention : le texte collé a été modifié après avoir été signé."},
         {"a line slipped in before it", ToUtf8(Sha256B) + "  logiciel.iso\n" + byAuthor, "b", TAnswer::Modified,
-         u"Attention ce logiciel à été modifié\nTexte signé par Auteur Test"},
+         u"\nTexte signé par Auteur Test"},
         {"a key nobody imported", signedBy(Stranger), "a", TAnswer::Match,
          u"\nLe texte est signé par une clé qu'Orvenne ne connaît pas"},
         {"a revoked key", signedBy(Revoked), "a", TAnswer::RevokedKey, u"par une clé que son propriétaire a révoquée"},
@@ -417,7 +417,7 @@ TEST(ProgramSignatures, WhatThePersonIsTold)
         // Windows leaves room in a signed program it does not sign: a
         // good signature does not clear a fingerprint that differs.
         {"signed, another fingerprint", 0, Sha256B, TAnswer::Modified,
-         u"Attention ce logiciel à été modifié\nLe programme porte pourtant une signature valable de Éditeur Exemple",
+         u"\nLe programme porte pourtant une signature valable de Éditeur Exemple",
          u"modifié"},
         {"not signed, another fingerprint", 0x800B0100, Sha256B, TAnswer::Modified,
          u"\nCe programme n'est pas signé par son éditeur.", u"modifié"},

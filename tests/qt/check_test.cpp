@@ -98,7 +98,10 @@ private:
             return false;
         }
         const ShownBox& box = boxes[0];
-        if (box.text != text || box.title != "Orvenne" || box.icon != icon || box.buttons != QStringList{"OK"}) {
+        // "modifié" goes on to say where the fingerprints part.
+        const bool same = text == Mismatch ? box.text.startsWith(Mismatch + "\nLes empreintes diffèrent dès le ")
+                                           : box.text == text;
+        if (!same || box.title != "Orvenne" || box.icon != icon || box.buttons != QStringList{"OK"}) {
             qWarning() << "box:" << box.title << box.text << box.icon << box.buttons;
             return false;
         }
