@@ -16,6 +16,8 @@
 void TForm1::SetResult(std::u16string_view text)
 {
     Edit2->setText(Text(text));
+    // A fingerprint longer than the field is read from its beginning.
+    Edit2->setCursorPosition(0);
 }
 
 void TForm1::SetKind(TDigestKind kind)
@@ -48,6 +50,9 @@ void TForm1::SetReference(std::u16string_view text)
 
 void TForm1::ShowMessage(const TMessage& message)
 {
+    // Both fingerprints from their first digit, side by side, for the eye
+    // to compare once the box is closed.
+    Edit3->setCursorPosition(0);
     QMessageBox box(message.Warning ? QMessageBox::Warning : QMessageBox::NoIcon, Text(ApplicationTitle),
                     Text(message.Text), QMessageBox::Ok, this);
     box.exec();

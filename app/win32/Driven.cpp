@@ -112,6 +112,12 @@ std::string TForm1::NativePath(std::u16string_view path)
 // The pointer changes when a read starts or ends, not at its next move.
 void TForm1::ShowMessage(const TMessage& message)
 {
+    // Both fingerprints from their first digit, side by side, for the eye
+    // to compare once the box is closed.
+    for (HWND field : {Control("Edit2"), Control("Edit3")}) {
+        SendMessageW(field, EM_SETSEL, 0, 0);
+        SendMessageW(field, EM_SCROLLCARET, 0, 0);
+    }
     MessageBoxW(Handle, Wide(message.Text).c_str(), Wide(ApplicationTitle).c_str(),
                 MB_OK | (message.Warning ? MB_ICONWARNING : 0));
 }

@@ -202,6 +202,9 @@ private slots:
         form->Edit3->selectAll();
         QVERIFY(IsBox(PasteAnswered(downloadSha256), Match));
         QCOMPARE(form->Edit2->text(), downloadSha256);
+        // 64 digits do not fit: both fields show their beginnings, side by side.
+        QCOMPARE(form->Edit2->cursorPosition(), 0);
+        QCOMPARE(form->Edit3->cursorPosition(), 0);
         // Typed, it waits for "Verifier".
         form->Edit3->selectAll();
         QTest::keyClicks(form->Edit3, downloadMd5);

@@ -506,6 +506,10 @@ int wmain(int argc, wchar_t** argv)
     Paste("Edit3", sha256 + L"\r\n");
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"SHA-256 pasted: a match at once");
     Expect(Text(Control("Edit2")) == sha256, L"SHA-256 pasted: the result shows it");
+    DWORD resultStart = 1, referenceStart = 1;
+    SendMessageTimeoutW(Control("Edit2"), EM_GETSEL, WPARAM(&resultStart), 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    SendMessageTimeoutW(Control("Edit3"), EM_GETSEL, WPARAM(&referenceStart), 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    Expect(resultStart == 0 && referenceStart == 0, L"64 digits: both fields from their first digit");
     Expect(Text(Control("GroupBox1")) == L"Calcul SHA-256 de l'empreinte du fichier", L"the caption names SHA-256");
     Paste("Edit3", sha512);
     Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"SHA-512 pasted: read for, a match");
