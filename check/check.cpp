@@ -828,7 +828,9 @@ TActions TCheck::Cancel()
     if (Phase != TPhase::Reading)
         return actions;
     actions.StopRead = true;
-    actions.Result = u"";
+    // Said where the progress was, for the eyes and for a screen reader:
+    // a field that only empties says nothing of why.
+    actions.Result = std::u16string(ReadStopped);
     Phase = TPhase::Idle;
     Texts = {};
     Computed = 0;

@@ -34,7 +34,7 @@ configure_and_build() {
     local dir=$1
     shift
     cmake -S "$ORVENNE_ROOT" -B "$dir" -G Ninja "$@"
-    cmake --build "$dir"
+    cmake --build "$dir" ${ORVENNE_TARGETS:+--target $ORVENNE_TARGETS}
 }
 
 # Wine for the Windows build's tests: a prefix of the project's own and a

@@ -215,7 +215,7 @@ TEST_F(Rules, EscapeStopsTheReadWithNoVerdict)
     window.Escape();
     EXPECT_FALSE(window.Reading());
     EXPECT_FALSE(window.busy);
-    EXPECT_EQ(window.result, u"");
+    EXPECT_EQ(window.result, u"Lecture arrêtée");
     EXPECT_EQ(window.TakeAnswer(), std::nullopt);
     // "Verifier" reads it again.
     window.Verify();
@@ -238,7 +238,7 @@ TEST_F(Rules, StoppingIsVisible)
     window.Verify();
     EXPECT_FALSE(window.Reading());
     EXPECT_FALSE(window.stopShown);
-    EXPECT_EQ(window.result, u"");
+    EXPECT_EQ(window.result, u"Lecture arrêtée");
     ASSERT_TRUE(window.Finish());
     EXPECT_EQ(window.TakeAnswer(), std::nullopt) << "stopped: no verdict";
 

@@ -79,9 +79,9 @@ private slots:
         QTest::keyClick(form->Edit3, Qt::Key_Escape);
         QVERIFY(!form->Reading());
         QCOMPARE(form->Button3->text(), QString("Verifier"));
-        QVERIFY(form->Edit2->text().isEmpty());
+        QCOMPARE(form->Edit2->text(), QString("Lecture arrêtée"));
         QTest::qWait(300);
-        QVERIFY(form->Edit2->text().isEmpty()); // no late progress, no fingerprint
+        QCOMPARE(form->Edit2->text(), QString("Lecture arrêtée")); // no late progress, no fingerprint
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY2(quiet.Done(), qPrintable(quiet.unexpected.join("; ")));
 
@@ -91,7 +91,7 @@ private slots:
         QTRY_COMPARE(form->Button3->text(), QString("Arrêter"));
         QTest::mouseClick(form->Button3, Qt::LeftButton);
         QVERIFY(!form->Reading());
-        QVERIFY(form->Edit2->text().isEmpty());
+        QCOMPARE(form->Edit2->text(), QString("Lecture arrêtée"));
         QCOMPARE(form->Button3->text(), QString("Verifier"));
         QVERIFY2(quiet.Done(), qPrintable(quiet.unexpected.join("; ")));
 

@@ -81,7 +81,7 @@ private slots:
             }
             slowest = std::max(slowest, clock.elapsed());
             QTRY_VERIFY_WITH_TIMEOUT(!form->Reading(), 5000);
-            QVERIFY(!form->Edit2->text().startsWith("Lecture"));
+            QVERIFY(!form->Edit2->text().startsWith("Lecture en cours"));
         }
         qInfo() << "slowest stop of" << Rounds << ":" << slowest << "ms";
         QVERIFY2(slowest < PromptMs, qPrintable(QString::number(slowest)));

@@ -641,9 +641,11 @@ int wmain(int argc, wchar_t** argv)
     const HCURSOR busy = Pointer();
     Expect(busy && busy != idle, L"the pointer changes while reading");
     Press({VK_ESCAPE});
-    Expect(WaitFor([] { return Text(Control("Edit2")).empty(); }, 5000), L"Escape clears the progress");
+    Expect(WaitFor([] { return Text(Control("Edit2")) == L"Lecture arrêtée"; }, 5000),
+           L"Escape: « Lecture arrêtée » in place of the progress");
     Sleep(1000);
-    Expect(!FindWindowW(L"#32770", L"Orvenne") && Text(Control("Edit2")).empty(), L"Escape: no verdict, no fingerprint");
+    Expect(!FindWindowW(L"#32770", L"Orvenne") && Text(Control("Edit2")) == L"Lecture arrêtée",
+           L"Escape: no verdict, no fingerprint");
     Expect(WaitFor([&] { return Pointer() == idle; }, 2000), L"the pointer comes back once the read stops");
 
     // Stopped by mouse: "Verifier" shows as "Arrêter" while a read runs.
@@ -651,7 +653,8 @@ int wmain(int argc, wchar_t** argv)
     Expect(WaitFor([] { return Text(Control("Button3")) == L"Arrêter"; }), L"while reading, the button says Arrêter");
     Expect(Text(Control("Edit2")).ends_with(L"Échap pour arrêter"), L"the progress says Escape stops it");
     PostMessageW(Control("Button3"), BM_CLICK, 0, 0);
-    Expect(WaitFor([] { return Text(Control("Edit2")).empty() && Text(Control("Button3")) == L"Verifier"; }, 5000),
+    Expect(WaitFor([] { return Text(Control("Edit2")) == L"Lecture arrêtée" && Text(Control("Button3")) == L"Verifier"; },
+                   5000),
            L"Arrêter clicked: the read stops, Verifier again");
     Sleep(500);
     Expect(!FindWindowW(L"#32770", L"Orvenne"), L"stopped by mouse: no verdict");
