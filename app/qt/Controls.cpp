@@ -224,6 +224,18 @@ private:
     std::function<void()> Press;
 };
 
+// A picture that only adorns, or a label that says nothing: its own name
+// or none. Qt would otherwise lend it its group box's title, which a
+// screen reader then says once more.
+class TOwnNameAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(kind);
+    }
+};
+
 } // namespace
 
 QAccessibleInterface* PressableAccessible(const QString& className, QObject* object)
@@ -232,6 +244,12 @@ QAccessibleInterface* PressableAccessible(const QString& className, QObject* obj
         auto* image = static_cast<TImage*>(object);
         if (image->Pressable())
             return new TPressableAccessible(image, QAccessible::Button, [image] { emit image->Pressed(); });
+        return new TOwnNameAccessible(image, QAccessible::Graphic);
+    }
+    if (className == QLatin1String("QLabel")) {
+        auto* label = static_cast<QLabel*>(object);
+        if (label->text().isEmpty() && label->pixmap().isNull())
+            return new TOwnNameAccessible(label, QAccessible::StaticText);
     }
     if (className == QLatin1String(TLinkLabel::staticMetaObject.className())) {
         auto* link = static_cast<TLinkLabel*>(object);

@@ -55,6 +55,8 @@ void TForm1::MakeHandOver()
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
         edit->setAccessibleDescription(edit->toolTip());
     SpeedButton1->setAccessibleName(Text(FolderButtonName));
+    Image1->setAccessibleName("Calculatrice");
+    Image2->setAccessibleName("Pièce de monnaie");
 
     // A file dropped anywhere is checked; the fields take only text.
     setAcceptDrops(true);

@@ -226,6 +226,12 @@ private slots:
                                          << QAccessible::EditableText;
         QTest::newRow("folder button") << "SpeedButton1" << "Parcourir" << QAccessible::Button;
         QTest::newRow("verify button") << "Button3" << "Verifier" << QAccessible::Button;
+        // Pictures that only adorn, and labels that say nothing: names of
+        // their own, or none, never their group box's title said again.
+        QTest::newRow("calculator") << "Image1" << "Calculatrice" << QAccessible::Graphic;
+        QTest::newRow("coin") << "Image2" << "Pièce de monnaie" << QAccessible::Graphic;
+        QTest::newRow("empty label 3") << "Label3" << "" << QAccessible::StaticText;
+        QTest::newRow("empty label 4") << "Label4" << "" << QAccessible::StaticText;
     }
 
     void screenReaderNames()
