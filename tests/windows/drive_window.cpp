@@ -189,6 +189,27 @@ std::wstring Windows(std::wstring name)
     return name;
 }
 
+// The windows of one class inside `parent`, in order.
+std::vector<HWND> Children(HWND parent, const std::wstring& kind)
+{
+    struct TFind {
+        std::wstring Kind;
+        std::vector<HWND> Found;
+    } find{kind, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM found) {
+            auto& seen = *reinterpret_cast<TFind*>(found);
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (seen.Kind == name)
+                seen.Found.push_back(child);
+            return TRUE;
+        },
+        LPARAM(&find));
+    return find.Found;
+}
+
 // The open dialog once it shows: the file typed in its name box, then OK.
 // Returns the name as typed.
 std::wstring ChooseInDialog(const std::wstring& file)
@@ -215,39 +236,21 @@ std::wstring ChooseInDialog(const std::wstring& file)
                                                                        std::wstring(title) + L")");
     // Its filter: every file, said in French.
     bool everyFile = false;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM found) {
-            wchar_t kind[16] = {};
-            GetClassNameW(child, kind, 16);
-            if (std::wstring(kind) != L"ComboBox")
-                return TRUE;
-            const LRESULT count = SendMessageW(child, CB_GETCOUNT, 0, 0);
-            for (LRESULT i = 0; i < count; ++i) {
-                wchar_t text[256] = {};
-                if (SendMessageW(child, CB_GETLBTEXTLEN, WPARAM(i), 0) < 256)
-                    SendMessageW(child, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
-                if (std::wstring(text) == L"Tous les fichiers (*.*)")
-                    *reinterpret_cast<bool*>(found) = true;
-            }
-            return TRUE;
-        },
-        LPARAM(&everyFile));
+    for (HWND combo : Children(dialog, L"ComboBox")) {
+        const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            wchar_t text[256] = {};
+            if (SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) < 256)
+                SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+            everyFile = everyFile || std::wstring(text) == L"Tous les fichiers (*.*)";
+        }
+    }
     Expect(everyFile, L"the dialog offers « Tous les fichiers (*.*) »");
     // The name box: the dialog's one edit field, inside a combo box.
-    HWND name = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM found) {
-            wchar_t kind[16] = {};
-            GetClassNameW(child, kind, 16);
-            if (std::wstring(kind) == L"Edit" && !*reinterpret_cast<HWND*>(found))
-                *reinterpret_cast<HWND*>(found) = child;
-            return TRUE;
-        },
-        LPARAM(&name));
-    if (!name)
+    const std::vector<HWND> edits = Children(dialog, L"Edit");
+    if (edits.empty())
         Fail(L"no name box in the dialog");
+    const HWND name = edits.front();
     const std::wstring typed = Windows(file);
     SendMessageTimeoutW(name, WM_SETTEXT, 0, LPARAM(typed.c_str()), SMTO_ABORTIFHUNG, 5000, nullptr);
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
