@@ -69,3 +69,6 @@ std::u16string_view BaseName(std::u16string_view path);
 bool SameIgnoringCase(std::u16string_view a, std::u16string_view b);
 // ASCII letters in lower case; every other character as it is.
 char16_t FoldCase(char16_t c);
+// A whole fingerprint for eyes that compare it: groups of four digits,
+// eight groups a line; empty for any other text.
+std::u16string FingerprintInGroups(std::u16string_view text);

@@ -18,6 +18,16 @@ void TForm1::SetResult(std::u16string_view text)
     Edit2->setText(Text(text));
     // A fingerprint longer than the field is read from its beginning.
     Edit2->setCursorPosition(0);
+    ShowWhole(Edit2);
+}
+
+void TForm1::ShowWhole(QLineEdit* field)
+{
+    if (!Hints.contains(field))
+        Hints.insert(field, field->toolTip());
+    const std::u16string whole = FingerprintInGroups(field->text().toStdU16String());
+    field->setToolTip(whole.empty() ? Hints.value(field) : Hints.value(field) + "\n" + Text(whole));
+    field->setAccessibleDescription(field->toolTip());
 }
 
 void TForm1::SetKind(TDigestKind kind)
@@ -29,8 +39,11 @@ void TForm1::SetKind(TDigestKind kind)
         } else {
             control->setToolTip(Text(shown.Text));
             control->setAccessibleDescription(control->toolTip());
+            Hints.insert(control, control->toolTip());
         }
     }
+    ShowWhole(Edit2);
+    ShowWhole(Edit3);
     Edit3->setAccessibleName(GroupBox2->title());
 }
 

@@ -75,6 +75,7 @@ void TForm1::Edit3Change()
 {
     // Writing the reference back raises this handler once more, which then
     // finds nothing to change.
+    ShowWhole(Edit3);
     Driver.ReferenceChanged(Edit3->text().toStdU16String());
 }
 

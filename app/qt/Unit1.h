@@ -5,6 +5,7 @@
 #include "driver.h"
 #include "form_table.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -115,7 +116,10 @@ private:
     void ShowStop(bool shown) override;
     void ShowVerdict(std::u16string_view summary) override;
     std::string NativePath(std::u16string_view path) override;
+    // A field's hint, and below it the whole fingerprint it holds, in groups.
+    void ShowWhole(QLineEdit* field);
 
+    QHash<const QWidget*, QString> Hints; // the hint each field had before any fingerprint
     QByteArray HandedOver; // the last file handed over, byte for byte
     QTimer* ProgressTimer;
     TDriver Driver{*this}; // last: it goes first, stopping any read

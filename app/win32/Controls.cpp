@@ -48,6 +48,8 @@ void TForm1::CreateControls()
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
     Tooltips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, Instance, nullptr);
+    // Lines of their own where a hint has them: a fingerprint in groups.
+    SendMessageW(Tooltips, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, int(Dpi), 96));
 
     for (const TControlSpec& spec : FormControls) {
         if (spec.Kind == TControlKind::Panel)

@@ -10,6 +10,17 @@
 void TForm1::SetResult(std::u16string_view text)
 {
     SetText(Control("Edit2"), text);
+    ShowWhole(Control("Edit2"));
+}
+
+void TForm1::ShowWhole(HWND field)
+{
+    if (!Hints.contains(field))
+        for (std::size_t i = 0; i < Controls.size(); ++i)
+            if (Controls[i] == field)
+                Hints[field] = FormControls[i].Hint;
+    const std::u16string whole = FingerprintInGroups(Text(field));
+    SetHint(field, whole.empty() ? Hints[field] : Hints[field] + u"\n" + whole);
 }
 
 void TForm1::SetKind(TDigestKind kind)
@@ -19,8 +30,10 @@ void TForm1::SetKind(TDigestKind kind)
         if (shown.Caption)
             SetWindowTextW(Controls[shown.Index], Wide(shown.Text).c_str());
         else
-            SetHint(Controls[shown.Index], shown.Text);
+            SetHint(Controls[shown.Index], Hints[Controls[shown.Index]] = shown.Text);
     }
+    ShowWhole(Control("Edit2"));
+    ShowWhole(Control("Edit3"));
     Annotate();
 }
 

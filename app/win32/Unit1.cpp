@@ -335,6 +335,7 @@ void TForm1::Button3Click()
 
 void TForm1::Edit3Change()
 {
+    ShowWhole(Control("Edit3"));
     Driver.ReferenceChanged(Text(Control("Edit3")));
 }
 

@@ -84,6 +84,8 @@ private:
 
     void SetText(HWND control, std::u16string_view text);
     void SetHint(HWND control, std::u16string_view text);
+    // A field's hint, and below it the whole fingerprint it holds, in groups.
+    void ShowWhole(HWND field);
     std::u16string Text(HWND control) const;
 
     // What the driver asks of the window.
@@ -109,6 +111,7 @@ private:
     HWND Tooltips = nullptr;
     std::array<HWND, FormControls.size()> Controls{};
     std::map<HWND, HBITMAP> Pictures;
+    std::map<HWND, std::u16string> Hints; // the fields' hints for the kind spoken of
     std::wstring LastChosen;     // the open dialog starts from it
     std::wstring InitialFolder;  // unless asked to open in this folder
     HWND Focused = nullptr;      // the control that had the focus when the window lost it

@@ -179,7 +179,13 @@ private slots:
         QCOMPARE(form->Edit2->text(), sha256 ? downloadSha256 : downloadMd5);
         QCOMPARE(form->GroupBox1->title(), sha256 ? "Calcul SHA-256 de l'empreinte du fichier"
                                                   : "Calcul MD5 de l'empreinte du fichier");
-        QCOMPARE(form->Edit2->toolTip(), sha256 ? "Résultat SHA-256 du fichier" : "Résultat MD5 du fichier");
+        // Its hint, then the whole fingerprint in groups of four, eight a line.
+        const QString shown = sha256 ? downloadSha256 : downloadMd5;
+        QString grouped;
+        for (int i = 0; i < shown.size(); i += 4)
+            grouped += (i == 0 ? "" : i % 32 == 0 ? "\n" : " ") + shown.mid(i, 4);
+        QCOMPARE(form->Edit2->toolTip(),
+                 (sha256 ? "Résultat SHA-256 du fichier\n" : "Résultat MD5 du fichier\n") + grouped);
         QCOMPARE(form->Edit3->text(), kept);
         if (verdict.isEmpty()) {
             QVERIFY(boxes.empty());
@@ -202,9 +208,13 @@ private slots:
         form->Edit3->selectAll();
         QVERIFY(IsBox(PasteAnswered(downloadSha256), Match));
         QCOMPARE(form->Edit2->text(), downloadSha256);
-        // 64 digits do not fit: both fields show their beginnings, side by side.
+        // 64 digits do not fit: both fields show their beginnings, side by
+        // side, and their whole fingerprints in their tool tips.
         QCOMPARE(form->Edit2->cursorPosition(), 0);
         QCOMPARE(form->Edit3->cursorPosition(), 0);
+        const QString firstLine = downloadSha256.left(4) + " " + downloadSha256.mid(4, 4);
+        QVERIFY2(form->Edit3->toolTip().contains("\n" + firstLine), qPrintable(form->Edit3->toolTip()));
+        QCOMPARE(form->Edit3->accessibleDescription(), form->Edit3->toolTip());
         // Typed, it waits for "Verifier".
         form->Edit3->selectAll();
         QTest::keyClicks(form->Edit3, downloadMd5);
