@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QUrl>
 
 namespace {
@@ -65,8 +64,10 @@ void TOpenDialog::done(int result)
 
 namespace {
 
-// Where downloads are, then the desktop's usual places, then the drives
-// mounted for the person (USB sticks, other disks); looked at as the
+// Where downloads are, then the desktop's usual places, then « Ordinateur »,
+// which lists the mounted drives (USB sticks, other disks) from the
+// dialog's own thread: asking each drive here, on the window's thread,
+// would wait on a network mount that no longer answers. Looked at as the
 // dialog opens, never before.
 QList<QUrl> Places()
 {
@@ -79,12 +80,7 @@ QList<QUrl> Places()
     for (const auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DesktopLocation,
                                 QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation})
         add(QStandardPaths::writableLocation(location));
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (volume.isValid() && volume.isReady() &&
-            (root.startsWith("/media/") || root.startsWith("/run/media/") || root.startsWith("/mnt/")))
-            add(root);
-    }
+    places.push_back(QUrl("file:"));
     return places;
 }
 

@@ -245,7 +245,7 @@ private slots:
 
     // Nothing chosen yet: the dialog opens in the person's downloads folder
     // (XDG_DOWNLOAD_DIR, named in their language), with the desktop's
-    // usual places beside it; once a file is chosen, on that file's folder.
+    // usual places and the computer's drives beside it; once a file is chosen, on that file's folder.
     void theDialogOpensWhereDownloadsAre()
     {
         QTemporaryDir home;
@@ -281,8 +281,8 @@ private slots:
         const QList<QUrl> expected = {QUrl::fromLocalFile(home.filePath("Téléchargements")),
                                       QUrl::fromLocalFile(home.filePath("Bureau")),
                                       QUrl::fromLocalFile(home.filePath("Documents")),
-                                      QUrl::fromLocalFile(home.path())};
-        QCOMPARE(places.mid(0, 4), expected);
+                                      QUrl::fromLocalFile(home.path()), QUrl("file:")};
+        QCOMPARE(places, expected);
         QCOMPARE(second, QFileInfo(download).absolutePath());
     }
 
