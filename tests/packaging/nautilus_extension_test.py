@@ -32,7 +32,8 @@ class MenuItem:
 
 
 glib = types.SimpleNamespace(
-    spawn_async=lambda argv, flags=None: spawned.append((argv, flags)),
+    # As introspected: the working folder comes first, so only names say which is which.
+    spawn_async=lambda working_directory=None, argv=None, envp=None, flags=None: spawned.append((argv, flags)),
     SpawnFlags=types.SimpleNamespace(SEARCH_PATH="search-path"),
 )
 gobject = types.SimpleNamespace(GObject=type("GObject", (), {}))
