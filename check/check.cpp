@@ -38,13 +38,9 @@ std::u16string WhereTheyDiffer(std::u16string_view file, std::u16string_view giv
         return {};
     const std::size_t shown = std::min(file.size(), (at / 4 + 1) * 4);
     const auto beginning = [shown](std::u16string_view digits) {
-        std::u16string grouped;
-        for (std::size_t i = 0; i < shown; ++i) {
-            if (i > 0 && i % 4 == 0)
-                grouped += u' ';
-            grouped += FoldCase(digits[i]);
-        }
-        return grouped;
+        std::u16string lower(digits.substr(0, shown));
+        std::transform(lower.begin(), lower.end(), lower.begin(), FoldCase);
+        return InGroupsOfFour(lower);
     };
     return u"\nLes empreintes diffèrent dès le " + Number(at + 1) + (at == 0 ? u"er" : u"e") +
            u" chiffre : celle du fichier commence par " + beginning(file) + u", celle donnée par " +

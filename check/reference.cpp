@@ -664,15 +664,22 @@ bool SameIgnoringCase(std::u16string_view a, std::u16string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
 }
 
+std::u16string InGroupsOfFour(std::u16string_view digits, std::size_t groupsPerLine)
+{
+    std::u16string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            grouped += groupsPerLine != 0 && i % (4 * groupsPerLine) == 0 ? u'\n' : u' ';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 std::u16string FingerprintInGroups(std::u16string_view text)
 {
     if (!AllHexDigits(text) || !IsDigestLength(text.size()))
         return {};
-    std::u16string grouped;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0)
-            grouped += i % 32 == 0 ? u"\n" : i % 4 == 0 ? u" " : u"";
-        grouped += FoldCase(text[i]);
-    }
-    return grouped;
+    std::u16string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), FoldCase);
+    return InGroupsOfFour(lower, 8);
 }

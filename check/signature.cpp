@@ -1,5 +1,6 @@
 #include "signature.h"
 
+#include "reference.h"
 #include "run_process.h"
 #include "text.h"
 
@@ -267,13 +268,7 @@ bool ClearSigned(std::string_view text)
 
 std::u16string GroupedFingerprint(std::string_view fingerprint)
 {
-    std::u16string grouped;
-    for (std::size_t i = 0; i < fingerprint.size(); ++i) {
-        if (i > 0 && i % 4 == 0)
-            grouped += u' ';
-        grouped += char16_t(fingerprint[i]);
-    }
-    return grouped;
+    return InGroupsOfFour(FromUtf8(fingerprint));
 }
 
 std::u16string FrenchDate(std::int64_t seconds)
