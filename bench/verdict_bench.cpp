@@ -150,9 +150,9 @@ int main()
     constexpr int Rounds = 5;
     std::printf("verdict with the list beside a warm 1 GiB file, %d interleaved rounds (seconds, medians)\n", Rounds);
     for (const TKindCase& row : Cases) {
+        // Writing the list read the whole file: it is warm.
         const fs::path file = Prepare(row, bytes);
         const std::string tool = std::string(row.Tool) + " '" + file.string() + "' > /dev/null";
-        OpenSslFile(file, row.Md()); // warm
         std::vector<double> verdict, openssl, coreutils;
         bool match = true;
         for (int round = 0; round < Rounds; ++round) {
