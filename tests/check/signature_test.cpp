@@ -106,6 +106,13 @@ protected:
     TestFiles files;
 };
 
+// The answer a message gives, and a piece of what it says.
+void ExpectSaid(const TMessage& message, TAnswer answer, std::u16string_view says)
+{
+    EXPECT_EQ(message.Answer, answer) << ToUtf8(message.Text);
+    EXPECT_NE(message.Text.find(says), std::u16string::npos) << ToUtf8(message.Text);
+}
+
 const std::string ListText = ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256B) + "  autre.iso\n";
 
 // Status lines as gpgv writes them, a user id with its %XX escapes among them.
@@ -254,8 +261,7 @@ TEST_F(Signatures, WhatThePersonIsTold)
             ASSERT_TRUE(window.Finish());
             const auto message = window.TakeMessage();
             ASSERT_TRUE(message);
-            EXPECT_EQ(message->Answer, row.answer) << ToUtf8(message->Text);
-            EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
+            ExpectSaid(*message, row.answer, row.says);
             if (row.answer != TAnswer::Match) {
                 EXPECT_EQ(message->Text.find(u"Vous pouvez installer"), std::u16string::npos);
             }
@@ -299,8 +305,7 @@ TEST_F(Signatures, ADownloadSignedItself)
         ASSERT_TRUE(window.Finish());
         const auto message = window.TakeMessage();
         ASSERT_TRUE(message);
-        EXPECT_EQ(message->Answer, row.answer) << ToUtf8(message->Text);
-        EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
+        ExpectSaid(*message, row.answer, row.says);
     }
     // No signature of its own: nothing said of one.
     TestFiles folder;
@@ -363,8 +368,7 @@ TEST_F(Signatures, AClearSignedTextPasted)
             }
             const auto message = window.TakeMessage();
             ASSERT_TRUE(message);
-            EXPECT_EQ(message->Answer, row.answer) << ToUtf8(message->Text);
-            EXPECT_NE(message->Text.find(row.says), std::u16string::npos) << ToUtf8(message->Text);
+            ExpectSaid(*message, row.answer, row.says);
             if (row.text == ListText) {
                 EXPECT_EQ(message->Text, row.says);
             }
@@ -433,8 +437,7 @@ TEST(ProgramSignatures, WhatThePersonIsTold)
         read.FileSignature = ProgramSignatureOf(row.status, u"Éditeur Exemple");
         const TActions actions = check.ReadFinished(read);
         ASSERT_TRUE(actions.Message);
-        EXPECT_EQ(actions.Message->Answer, row.answer) << ToUtf8(actions.Message->Text);
-        EXPECT_NE(actions.Message->Text.find(row.says), std::u16string::npos) << ToUtf8(actions.Message->Text);
+        ExpectSaid(*actions.Message, row.answer, row.says);
         EXPECT_EQ(actions.Message->Summary, row.title);
         EXPECT_EQ(actions.Message->Warning, row.answer != TAnswer::Match);
     }
