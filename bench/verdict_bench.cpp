@@ -73,6 +73,7 @@ private:
     void StopTick() override {}
     void SetBusy(bool) override {}
     void ShowStop(bool) override {}
+    void ShowProgress(std::optional<unsigned>) override {}
     void ShowVerdict(std::u16string_view) override {}
     std::string NativePath(std::u16string_view path) override { return ToUtf8(path); }
 

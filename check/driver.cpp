@@ -101,6 +101,7 @@ void TDriver::Tick()
     if (!StopShown)
         Window.ShowStop(true);
     StopShown = true;
+    Window.ShowProgress(Reader.ProgressPercent());
 }
 
 void TDriver::Cancel()

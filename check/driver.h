@@ -40,6 +40,10 @@ public:
     // "Verifier" becomes a button that stops the read (StopCaption), and
     // back.
     virtual void ShowStop(bool shown) = 0;
+    // While the stop button shows, on every tick: how far the read is, 0
+    // to 100, for those who do not see the result field; none while the
+    // file's length is unknown. Ends with ShowStop(false).
+    virtual void ShowProgress(std::optional<unsigned> percent) = 0;
     // The last verdict in a few words, where the window keeps it in sight
     // (its title) without moving a control; empty: none holds any more.
     virtual void ShowVerdict(std::u16string_view summary) = 0;

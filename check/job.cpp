@@ -4,6 +4,7 @@
 #include "program_signature.h"
 #include "text.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -71,14 +72,24 @@ const TReadOutcome& TFingerprintJob::Result() const
     return State->Outcome;
 }
 
-std::u16string TFingerprintJob::ProgressText() const
+std::optional<unsigned> TFingerprintJob::Percent() const
 {
     const std::uint64_t total = Total();
+    if (total == 0)
+        return std::nullopt;
+    // In floating point: done * 100 overflows past 2^64 / 100 bytes.
+    const std::uint64_t done = std::min(BytesRead(), total);
+    return done == total ? 100u : std::min(99u, unsigned(double(done) * 100 / double(total)));
+}
+
+std::u16string TFingerprintJob::ProgressText() const
+{
     // Escape is said where the eyes are.
     constexpr std::u16string_view Stop = u" — Échap pour arrêter";
-    if (total == 0)
+    const auto shown = Percent();
+    if (!shown)
         return u"Lecture en cours…" + std::u16string(Stop);
-    const std::string percent = std::to_string(BytesRead() * 100 / total);
+    const std::string percent = std::to_string(*shown);
     return u"Lecture en cours : " + std::u16string(percent.begin(), percent.end()) + u"\u00a0%" + std::u16string(Stop);
 }
 

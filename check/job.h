@@ -50,6 +50,8 @@ public:
     std::uint64_t BytesRead() const;
     std::uint64_t Total() const;
 
+    // How far the read is, 0 to 100; none while the length is unknown.
+    std::optional<unsigned> Percent() const;
     // What the result field shows meanwhile: « Lecture en cours : NN % —
     // Échap pour arrêter ».
     std::u16string ProgressText() const;
@@ -85,6 +87,7 @@ public:
     void Stop() { Job.reset(); }
     bool Reading() const { return Job != nullptr; }
     std::u16string ProgressText() const { return Job ? Job->ProgressText() : std::u16string(); }
+    std::optional<unsigned> ProgressPercent() const { return Job ? Job->Percent() : std::nullopt; }
 
     // The read `serial` has ended: its outcome, once; none when another
     // read has begun or it was stopped since.

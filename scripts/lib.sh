@@ -5,7 +5,8 @@ ORVENNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-wine fonts-dejavu-core
     gnupg gpgv debian-keyring archlinux-keyring)
-PACKAGES_TEST=(libgtest-dev libssl-dev coreutils fuse3 python3-fusepy gnupg)
+PACKAGES_TEST=(libgtest-dev libssl-dev coreutils fuse3 python3-fusepy gnupg
+    xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi)
 PACKAGES_PACKAGE=(dpkg-dev file binutils desktop-file-utils appstream xdg-utils)
 PACKAGES_BENCH=(cmake ninja-build g++ coreutils libbenchmark-dev libssl-dev openssl clang)
 PACKAGES_WINDOWS=(gnupg debian-keyring archlinux-keyring cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 coreutils xvfb xauth nsis python3-xlib

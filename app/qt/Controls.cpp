@@ -367,6 +367,11 @@ void TForm1::CreateControls()
     Edit2 = Make<QLineEdit>(FormControl("Edit2"), GroupBox1);
     // Orvenne's answer, not the user's: it can be selected and copied only.
     Edit2->setReadOnly(true);
+    ReadProgress = new TSpokenProgress(GroupBox1);
+    ReadProgress->setObjectName("ReadProgress");
+    ReadProgress->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ReadProgress->setRange(0, 100);
+    ReadProgress->hide();
 
     GroupBox2 = Make<QGroupBox>(FormControl("GroupBox2"), Panel1);
     Image3 = Make<TImage>(FormControl("Image3"), GroupBox2);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QString>
 
 #include <string_view>
@@ -85,6 +86,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A read's progress as screen readers hear it: the result field says it in
+// words for the eyes, so this bar lies behind the field and draws nothing.
+class TSpokenProgress : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
 };
 
 class QAccessibleInterface;

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -101,6 +102,20 @@ void TForm1::ShowStop(bool shown)
     const TControlSpec& verify = FormControl("Button3");
     Button3->setText(Text(shown ? StopCaption : verify.Caption));
     Button3->setToolTip(Text(shown ? StopHint : verify.Hint));
+    if (shown) {
+        ReadProgress->setGeometry(Edit2->geometry());
+        ReadProgress->stackUnder(Edit2);
+        ReadProgress->setRange(0, 100);
+        ReadProgress->setValue(0);
+    }
+    ReadProgress->setVisible(shown);
+}
+
+void TForm1::ShowProgress(std::optional<unsigned> percent)
+{
+    // A length unknown: a bar that says it is busy, with no value.
+    ReadProgress->setRange(0, percent ? 100 : 0);
+    ReadProgress->setValue(int(percent.value_or(0)));
 }
 
 // In the title bar, the one place free of the control table.

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -51,6 +52,8 @@ void TForm1::MakeHandOver()
     Label2->setBuddy(Edit2);
     Edit1->setAccessibleName("Fichier");
     Edit2->setAccessibleName("Résultat");
+    ReadProgress->setAccessibleName("Lecture du fichier");
+    ReadProgress->setAccessibleDescription(Text(StopHint));
     Edit3->setAccessibleName(GroupBox2->title());
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
         edit->setAccessibleDescription(edit->toolTip());

@@ -19,6 +19,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 class TImage;
@@ -40,6 +41,7 @@ public:
     QLabel* Label2;            // "Résultat :"
     QLineEdit* Edit1;          // the file field: the path of the file to check
     QLineEdit* Edit2;          // the result field: the file's fingerprint, read-only
+    QProgressBar* ReadProgress; // behind Edit2, while a read runs: its progress for screen readers
     QPushButton* Button1;      // "Ouvrir", hidden; picks a file like SpeedButton1
     TOpenDialog* OpenDialog1 = nullptr; // the open-file dialog, once first needed
     QLineEdit* Edit3;          // the reference field: the fingerprint the author published
@@ -114,6 +116,7 @@ private:
     void StopTick() override;
     void SetBusy(bool busy) override;
     void ShowStop(bool shown) override;
+    void ShowProgress(std::optional<unsigned> percent) override;
     void ShowVerdict(std::u16string_view summary) override;
     std::string NativePath(std::u16string_view path) override;
     // A field's hint, and below it the whole fingerprint it holds, in groups.

@@ -89,6 +89,9 @@ public:
     std::optional<std::string> dialogFolder; // where the open dialog was opened
     bool busy = false;
     bool stopShown = false; // "Verifier" shows as the stop button
+    // The progress told on the last tick while the stop button shows.
+    static constexpr unsigned Unknown = 1000;
+    std::optional<unsigned> progress;
     bool ticking = false;
     std::u16string verdict; // kept in sight: the title's words
     TDigestKind kind = TDigestKind::Md5; // what the captions name
@@ -180,7 +183,17 @@ private:
     void StartTick() override { ticking = true; }
     void StopTick() override { ticking = false; }
     void SetBusy(bool now) override { busy = now; }
-    void ShowStop(bool shown) override { stopShown = shown; }
+    void ShowStop(bool shown) override
+    {
+        stopShown = shown;
+        if (!shown)
+            progress.reset();
+    }
+    void ShowProgress(std::optional<unsigned> percent) override
+    {
+        EXPECT_TRUE(stopShown) << "progress without the stop button";
+        progress = percent.value_or(Unknown);
+    }
     void ShowVerdict(std::u16string_view summary) override { verdict = summary; }
     std::string NativePath(std::u16string_view path) override { return ToUtf8(path); }
 

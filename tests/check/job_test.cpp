@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -195,6 +196,60 @@ TEST_F(JobTest, StoppingNeverWaitsForAStuckRead)
     lock.unlock();
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(told) << "a stopped read told its outcome";
+}
+
+// What the window is told of a read under way: the share read, as a number
+// for screen readers and in the result field's words, the same for both.
+TEST_F(JobTest, ProgressIsTheShareRead)
+{
+    constexpr std::uint64_t GiB = std::uint64_t(1) << 30;
+    const struct {
+        const char* name;
+        std::uint64_t done, total;
+        std::optional<unsigned> percent;
+        std::u16string_view text;
+    } rows[] = {
+        {"length unknown", 5, 0, std::nullopt, u"Lecture en cours… — Échap pour arrêter"},
+        {"nothing read yet", 0, 4 * GiB, 0u, u"Lecture en cours : 0\u00a0% — Échap pour arrêter"},
+        {"a quarter", GiB, 4 * GiB, 25u, u"Lecture en cours : 25\u00a0% — Échap pour arrêter"},
+        {"one byte short", 4 * GiB - 1, 4 * GiB, 99u, u"Lecture en cours : 99\u00a0% — Échap pour arrêter"},
+        {"all of it", 4 * GiB, 4 * GiB, 100u, u"Lecture en cours : 100\u00a0% — Échap pour arrêter"},
+        {"grown since", 5 * GiB, 4 * GiB, 100u, u"Lecture en cours : 100\u00a0% — Échap pour arrêter"},
+        {"past 2^64 / 100 bytes", std::uint64_t(1) << 62, std::uint64_t(1) << 63, 50u,
+         u"Lecture en cours : 50\u00a0% — Échap pour arrêter"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Shared with the reading thread, which may still be leaving it
+        // when the row ends.
+        struct TGate {
+            std::mutex lock;
+            std::condition_variable moved;
+            bool told = false, released = false;
+        };
+        const auto gate = std::make_shared<TGate>();
+        const TFileReader read = [gate, done = row.done, total = row.total](const std::string&,
+                                                                            const TReadProgress& progress, TReadWay,
+                                                                            TDigestKinds) {
+            progress(done, total);
+            std::unique_lock held(gate->lock);
+            gate->told = true;
+            gate->moved.notify_all();
+            gate->moved.wait(held, [&] { return gate->released; });
+            return TFileFingerprint{};
+        };
+        TReader reader(read);
+        EXPECT_EQ(reader.ProgressPercent(), std::nullopt) << "no read, no progress";
+        reader.Start("/anywhere/x.iso", [](unsigned) {});
+        std::unique_lock held(gate->lock);
+        ASSERT_TRUE(gate->moved.wait_for(held, 10s, [&] { return gate->told; }));
+        EXPECT_EQ(reader.ProgressPercent(), row.percent);
+        EXPECT_EQ(ToUtf8(reader.ProgressText()), ToUtf8(row.text));
+        gate->released = true;
+        gate->moved.notify_all();
+        held.unlock();
+        reader.Stop();
+    }
 }
 
 #ifdef __linux__

@@ -235,9 +235,12 @@ TEST_F(Rules, StoppingIsVisible)
     window.driver.Tick();
     EXPECT_TRUE(window.stopShown);
     EXPECT_NE(window.result.find(u"Échap pour arrêter"), std::u16string::npos);
+    ASSERT_TRUE(window.progress) << "told on the tick";
+    EXPECT_TRUE(*window.progress <= 100 || *window.progress == window.Unknown) << *window.progress;
     window.Verify();
     EXPECT_FALSE(window.Reading());
     EXPECT_FALSE(window.stopShown);
+    EXPECT_FALSE(window.progress) << "no progress once stopped";
     EXPECT_EQ(window.result, u"Lecture arrêtée");
     ASSERT_TRUE(window.Finish());
     EXPECT_EQ(window.TakeAnswer(), std::nullopt) << "stopped: no verdict";
@@ -247,6 +250,7 @@ TEST_F(Rules, StoppingIsVisible)
     EXPECT_TRUE(window.stopShown);
     ASSERT_TRUE(window.Finish());
     EXPECT_FALSE(window.stopShown);
+    EXPECT_FALSE(window.progress) << "no progress once read";
     EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
     window.driver.Tick();
     EXPECT_FALSE(window.stopShown) << "no read, no stop";
