@@ -152,6 +152,13 @@ void TForm1::CreateControls()
         SendMessageW(field, EM_SETLIMITTEXT, 0, 0);
         SetWindowSubclass(field, FieldProc, 0, DWORD_PTR(this));
     }
+    const RECT result = Place(FormControl("Edit2"));
+    ReadProgress = CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD, result.left, result.top,
+                                   result.right - result.left, result.bottom - result.top, Handle,
+                                   HMENU(UINT_PTR(ReadProgressId)), Instance, nullptr);
+    SetWindowPos(ReadProgress, Control("Edit2"), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(ReadProgress, PBM_SETRANGE32, 0, 100);
+    SetWindowSubclass(ReadProgress, DrawNothingProc, 0, 0);
     // The pointer passes through the plus and the minus to the window, as
     // through the other pictures: moving over them folds and unfolds.
     for (HWND picture : {Control("Image3"), Control("Image4")})

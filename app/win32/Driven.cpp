@@ -59,6 +59,18 @@ void TForm1::ShowStop(bool shown)
     const TControlSpec& verify = FormControl("Button3");
     SetWindowTextW(Control("Button3"), Wide(shown ? StopCaption : verify.Caption).c_str());
     SetHint(Control("Button3"), shown ? StopHint : verify.Hint);
+    if (shown)
+        SendMessageW(ReadProgress, PBM_SETPOS, 0, 0);
+    ShowWindow(ReadProgress, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void TForm1::ShowProgress(std::optional<unsigned> percent)
+{
+    // A length unknown: the bar stays where it is.
+    if (!percent || LRESULT(*percent) == SendMessageW(ReadProgress, PBM_GETPOS, 0, 0))
+        return;
+    SendMessageW(ReadProgress, PBM_SETPOS, WPARAM(*percent), 0);
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, ReadProgress, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TForm1::SetReference(std::u16string_view text)

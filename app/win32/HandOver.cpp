@@ -132,6 +132,9 @@ void TForm1::Annotate()
         if (!spec.Hint.empty())
             Annotations->SetHwndPropStr(Control(spec), DWORD(OBJID_CLIENT), CHILDID_SELF,
                                         PROPID_ACC_DESCRIPTION, Wide(KindText(spec.Hint, kind)).c_str());
+    Annotations->SetHwndPropStr(ReadProgress, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"Lecture du fichier");
+    Annotations->SetHwndPropStr(ReadProgress, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                Wide(StopHint).c_str());
     // The link is a button that draws itself: a link, for a screen reader.
     VARIANT link{};
     link.vt = VT_I4;
@@ -145,6 +148,7 @@ void TForm1::ClearAnnotations()
         return;
     for (const HWND control : Controls)
         Annotations->ClearHwndProps(control, DWORD(OBJID_CLIENT), CHILDID_SELF, Annotated, int(std::size(Annotated)));
+    Annotations->ClearHwndProps(ReadProgress, DWORD(OBJID_CLIENT), CHILDID_SELF, Annotated, int(std::size(Annotated)));
     Annotations->Release();
     Annotations = nullptr;
 }

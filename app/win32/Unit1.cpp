@@ -97,6 +97,26 @@ LRESULT CALLBACK TForm1::PassPointerProc(HWND control, UINT message, WPARAM wPar
     return DefSubclassProc(control, message, wParam, lParam);
 }
 
+LRESULT CALLBACK TForm1::DrawNothingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(control, &paint);
+        EndPaint(control, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCPAINT:
+        return 0;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {

@@ -60,6 +60,7 @@ private:
     static constexpr UINT ChooseIn = WM_APP + 2;       // the open dialog, in InitialFolder
     static constexpr UINT OfferClipboard = WM_APP + 3; // the clipboard, to the driver
     static constexpr UINT_PTR ProgressTimer = 1;
+    static constexpr int ReadProgressId = 99; // outside the table's numbers
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -68,6 +69,9 @@ private:
     static LRESULT CALLBACK PassPointerProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR);
     static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+    // The progress bar behind the result field draws nothing.
+    static LRESULT CALLBACK DrawNothingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR);
     void PasteWhole(HWND field);
     std::u16string ClipboardText() const;
 
@@ -101,6 +105,7 @@ private:
     void StopTick() override;
     void SetBusy(bool busy) override;
     void ShowStop(bool shown) override;
+    void ShowProgress(std::optional<unsigned> percent) override;
     void ShowVerdict(std::u16string_view summary) override;
     std::string NativePath(std::u16string_view path) override;
 
@@ -110,6 +115,9 @@ private:
     HFONT LinkFont = nullptr;
     HWND Tooltips = nullptr;
     std::array<HWND, FormControls.size()> Controls{};
+    // Behind the result field while a read runs: its progress, for screen
+    // readers; the field says it in words for the eyes.
+    HWND ReadProgress = nullptr;
     std::map<HWND, HBITMAP> Pictures;
     std::map<HWND, std::u16string> Hints; // the fields' hints for the kind spoken of
     std::wstring LastChosen;     // the open dialog starts from it

@@ -2,16 +2,18 @@
 // wineserver: reads the controls' texts, types into the fields, clicks,
 // reads and answers the message boxes, closes the window.
 //   drive_window.exe ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512
-//                    SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER
+//                    SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER BOX_REQUEST
 // Files are dropped from the X side: the driver writes their names, one a
 // line, to DROP_REQUEST, and waits for window_end_to_end.sh to drop them
-// and remove it.
+// and remove it. Each message box is looked at on the X screen the same
+// way, through BOX_REQUEST.
 #include "Contrast.h"
 #include "form_table.h"
 #include "win32_text.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,15 +37,35 @@ HANDLE Program = nullptr; // Orvenne.exe, ended with the test if it fails
     std::exit(1);
 }
 
+// Waits 50 ms, taking the events that Orvenne tells screen readers.
+void Pause()
+{
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
 template <typename Condition>
 bool WaitFor(Condition condition, int milliseconds = 20000)
 {
     for (int waited = 0; waited < milliseconds; waited += 50) {
         if (condition())
             return true;
-        Sleep(50);
+        Pause();
     }
     return condition();
+}
+
+// What a screen reader is told of the progress bar's value: how many
+// times, since the hook was set, and the last value read then.
+HWND ProgressBar = nullptr;
+int ValueChanges = 0;
+
+void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG, DWORD, DWORD)
+{
+    if (event == EVENT_OBJECT_VALUECHANGE && object == OBJID_CLIENT && window && window == ProgressBar)
+        ++ValueChanges;
 }
 
 HWND Control(std::string_view name)
@@ -72,12 +94,17 @@ HWND Focused()
     return info.hwndFocus;
 }
 
-// The message box's text once it shows; answered with OK.
+std::wstring AsTheScreenShows(HWND box);
+void Expect(bool ok, const std::wstring& what);
+
+// The message box's text once it shows, painted; answered with OK.
 std::wstring ReadBox()
 {
     HWND box = nullptr;
     if (!WaitFor([&] { return (box = FindWindowW(L"#32770", L"Orvenne")) != nullptr; }))
         Fail(L"no message box");
+    const std::wstring seen = AsTheScreenShows(box);
+    Expect(seen == L"painted", L"the message box is painted at once: " + seen);
     std::wstring said;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[32] = {};
@@ -290,6 +317,36 @@ void Drop(std::initializer_list<std::wstring> files)
         Fail(L"nobody dropped the files");
 }
 
+std::wstring BoxRequest;
+
+// What the X screen shows where the box's client area is, within a second
+// of its showing: "painted", or how much of it is black.
+std::wstring AsTheScreenShows(HWND box)
+{
+    RECT client;
+    GetClientRect(box, &client);
+    MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const std::wstring written = BoxRequest + L".new", answer = BoxRequest + L".answer";
+    Write(written, std::to_string(client.left) + " " + std::to_string(client.top) + " " +
+                       std::to_string(client.right - client.left) + " " + std::to_string(client.bottom - client.top) +
+                       "\n");
+    MoveFileExW(written.c_str(), BoxRequest.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!WaitFor([&] { return GetFileAttributesW(answer.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000))
+        Fail(L"nobody looked at the screen");
+    const HANDLE in = CreateFileW(answer.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char said[256] = {};
+    DWORD read = 0;
+    if (in != INVALID_HANDLE_VALUE) {
+        ReadFile(in, said, sizeof said - 1, &read, nullptr);
+        CloseHandle(in);
+    }
+    DeleteFileW(answer.c_str());
+    std::string line(said, read);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return Wide(line);
+}
+
 // Some pixel of the link differs from the window's face as much as text
 // must (a contrast of 3 to 1 at the least).
 bool LinkReadable()
@@ -459,15 +516,16 @@ void HeldByTheBrowser(const std::wstring& orvenne, const std::wstring& folder)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 11)
+    if (argc != 12)
         Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512 "
-             L"SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER");
+             L"SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER BOX_REQUEST");
     const std::wstring sha256 = argv[6];
     const std::wstring sha512 = argv[7];
     const std::wstring file = argv[2];
     const std::wstring md5 = argv[3];
     const std::wstring big = argv[4];
     DropRequest = argv[5];
+    BoxRequest = argv[11];
 
     const std::wstring orvenne = argv[1];
     Copy(L""); // whatever was copied before is not this test's
@@ -641,11 +699,25 @@ int wmain(int argc, wchar_t** argv)
     Type("Edit1", big);
     PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
     Expect(WaitFor([] { return Text(Control("Edit2")).starts_with(L"Lecture en cours"); }), L"a big file's progress");
+    // Screen readers hear it: a progress bar whose value rises, told as it
+    // changes.
+    ProgressBar = FindWindowExW(Window, nullptr, L"msctls_progress32", nullptr);
+    DWORD orvenneProcess = 0;
+    GetWindowThreadProcessId(Window, &orvenneProcess);
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, Heard,
+                                               orvenneProcess, 0, WINEVENT_OUTOFCONTEXT);
+    Expect(ProgressBar && IsWindowVisible(ProgressBar), L"a progress bar shows with the read");
+    const LRESULT first = SendMessageW(ProgressBar, PBM_GETPOS, 0, 0);
+    const bool rises = WaitFor([&] { return ValueChanges >= 2 && SendMessageW(ProgressBar, PBM_GETPOS, 0, 0) > first; });
+    Expect(rises, L"its value rises, and screen readers are told: " + std::to_wstring(ValueChanges) + L" changes");
+    Expect(SendMessageW(ProgressBar, PBM_GETRANGE, FALSE, 0) == 100, L"out of 100");
     const HCURSOR busy = Pointer();
     Expect(busy && busy != idle, L"the pointer changes while reading");
     Press({VK_ESCAPE});
     Expect(WaitFor([] { return Text(Control("Edit2")) == L"Lecture arrêtée"; }, 5000),
            L"Escape: « Lecture arrêtée » in place of the progress");
+    Expect(!IsWindowVisible(ProgressBar), L"Escape: the progress bar goes");
+    UnhookWinEvent(hook);
     Sleep(1000);
     Expect(!FindWindowW(L"#32770", L"Orvenne") && Text(Control("Edit2")) == L"Lecture arrêtée",
            L"Escape: no verdict, no fingerprint");

@@ -50,14 +50,23 @@ python3 -c 'import sys; f = open(sys.argv[1], "r+b"); f.seek(4096); b = f.read(1
 (cd "$programs" && sha256sum outil.exe signé.exe installeur.exe >SHA256SUMS)
 
 request="$work/drop-request"
+# Each message box, as the screen shows it: the driver writes where it is,
+# and reads back whether it is painted.
+shot="$work/box-request"
 GNUPGHOME="Z:$work/personne" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" \
-    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" "Z:$programs/" &
+    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" "Z:$programs/" "Z:$shot" &
 running=$!
 while kill -0 "$running" 2>/dev/null; do
     if [ -f "$request" ]; then
         mapfile -t files <"$request"
         "$here/xdnd_drop.py" Orvenne "${files[@]}" || true
         rm -f "$request"
+    fi
+    if [ -f "$shot" ]; then
+        read -r x y width height <"$shot" || true
+        "/usr/bin/python3" "$here/box_painted.py" "$x" "$y" "$width" "$height" >"$shot.part" 2>&1 || true
+        mv "$shot.part" "$shot.answer"
+        rm -f "$shot"
     fi
     sleep 0.1
 done
