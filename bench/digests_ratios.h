@@ -76,11 +76,16 @@ inline void PrintRatios(int rounds)
 {
     std::printf("\n64 MiB, %d interleaved rounds:\n", rounds);
     for (const TEngine& engine : Engines) {
-        const std::vector<TEnginePath> paths = PathsAvailable(engine.Kind);
-        for (bool portable : {false, true}) {
-            if (portable && paths.size() == 1)
-                continue; // the same code either way
-            UsePath(engine.Kind, portable ? TEnginePath::Portable : paths.back());
+        // The chosen path, the portable one, and any other this processor
+        // has but was not chosen for, so that the choice is seen to hold.
+        std::vector<TEnginePath> paths = {FastestPath(engine.Kind)};
+        for (TEnginePath path : PathsAvailable(engine.Kind))
+            if (path != paths.front())
+                paths.push_back(path);
+        for (TEnginePath path : paths) {
+            const bool portable = path == TEnginePath::Portable && path != paths.front();
+            const bool passed = path != paths.front() && !portable;
+            UsePath(engine.Kind, path);
             const TOpenSsl openssl(engine.OpenSslName);
             std::vector<double> ours, theirs;
             bool same = true;
@@ -91,9 +96,11 @@ inline void PrintRatios(int rounds)
                 same = same && a == b;
             }
             const double ratio = Median(theirs) / Median(ours);
-            std::printf("ratio %s%s/OpenSSL at 64 MiB: %.3f (%.0f against %.0f MiB/s, %s)%s%s\n", engine.Name,
-                        portable ? " portable" : "", ratio, 64 / Median(ours), 64 / Median(theirs),
-                        PathName(EnginePath(engine.Kind)), portable ? "" : (ratio >= engine.Floor ? "" : "  BELOW ITS FLOOR"),
+            const std::string name = std::string(engine.Name) + (portable ? " portable" : "") +
+                                     (passed ? std::string(" ") + PathName(path) + " (not chosen)" : "");
+            std::printf("ratio %s/OpenSSL at 64 MiB: %.3f (%.0f against %.0f MiB/s, %s)%s%s\n", name.c_str(), ratio,
+                        64 / Median(ours), 64 / Median(theirs), PathName(EnginePath(engine.Kind)),
+                        path != paths.front() ? "" : (ratio >= engine.Floor ? "" : "  BELOW ITS FLOOR"),
                         same ? "" : "  DIGESTS DIFFER");
         }
     }

@@ -1,6 +1,9 @@
 #include "cpu.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 
 namespace {
 
@@ -8,7 +11,44 @@ struct TFeatures {
     bool Sha = false; // with SSSE3 and SSE4.1, which the SHA code uses too
     bool AvxBmi2 = false;
     bool Avx2 = false;
+    // A vector add answers as soon as a scalar one. Where it takes twice
+    // as long (AMD's Zen 5), BLAKE2b's four lanes, one dependent chain,
+    // lose to the scalar code's four chains side by side.
+    bool QuickVectors = false;
 };
+
+#if defined(__x86_64__)
+// The time of a chain of dependent adds, the best of a few runs: what it
+// measures is the processor's latency, not the load of the moment.
+template <typename Chain>
+std::chrono::nanoseconds BestTime(Chain chain)
+{
+    auto best = std::chrono::nanoseconds::max();
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        chain();
+        best = std::min(best, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start));
+    }
+    return best;
+}
+
+constexpr int ChainLength = 8192; // four adds each: some 30 microseconds
+
+__attribute__((target("avx2"))) bool QuickVectors()
+{
+    const auto scalar = BestTime([] {
+        std::uint64_t x = 1;
+        for (int i = 0; i < ChainLength; ++i)
+            asm volatile("add %0, %0\n\tadd %0, %0\n\tadd %0, %0\n\tadd %0, %0" : "+r"(x));
+    });
+    const auto vector = BestTime([] {
+        __attribute__((vector_size(32))) long long v = {1, 1, 1, 1};
+        for (int i = 0; i < ChainLength; ++i)
+            asm volatile("vpaddq %0, %0, %0\n\tvpaddq %0, %0, %0\n\tvpaddq %0, %0, %0\n\tvpaddq %0, %0, %0" : "+x"(v));
+    });
+    return vector.count() * 2 < scalar.count() * 3;
+}
+#endif
 
 TFeatures Detect()
 {
@@ -22,6 +62,9 @@ TFeatures Detect()
         __builtin_cpu_supports("avx") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 #endif
     features.Avx2 = __builtin_cpu_supports("avx2");
+#endif
+#if defined(__x86_64__)
+    features.QuickVectors = features.Avx2 && QuickVectors();
 #endif
     return features;
 }
@@ -47,10 +90,16 @@ bool Runs(TDigestKind kind, TEnginePath path)
 constexpr TEnginePath AllPaths[] = {TEnginePath::Portable, TEnginePath::ShaExtensions, TEnginePath::AvxBmi2,
                                     TEnginePath::Avx2};
 
-TEnginePath Fastest(TDigestKind kind)
+} // namespace
+
+TEnginePath FastestPath(TDigestKind kind)
 {
+    if (kind == TDigestKind::Blake2b && !Features.QuickVectors)
+        return TEnginePath::Portable;
     return PathsAvailable(kind).back();
 }
+
+namespace {
 
 // Read before every run of blocks: relaxed, since only tests change them,
 // and never while the engine computes.
@@ -60,7 +109,7 @@ struct TChosen {
     TChosen()
     {
         for (TDigestKind kind : ComputedKinds)
-            Paths[KindIndex(kind)].store(Fastest(kind), std::memory_order_relaxed);
+            Paths[KindIndex(kind)].store(FastestPath(kind), std::memory_order_relaxed);
     }
     std::atomic<TEnginePath>& operator[](TDigestKind kind) { return Paths[KindIndex(kind)]; }
 };
@@ -108,5 +157,5 @@ bool UsePath(TDigestKind kind, TEnginePath path)
 void UseFastestPaths()
 {
     for (TDigestKind kind : ComputedKinds)
-        UsePath(kind, Fastest(kind));
+        UsePath(kind, FastestPath(kind));
 }

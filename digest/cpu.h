@@ -13,18 +13,22 @@ enum class TEnginePath {
     Portable,      // plain C++, every processor
     ShaExtensions, // SHA-1 and SHA-256: x86's SHA instructions
     AvxBmi2,       // SHA-512: three-operand vector code, rorx and andn
-    Avx2,          // BLAKE2b: four lanes of 64 bits
+    Avx2,          // BLAKE2b: four lanes of 64 bits, chosen where vector adds are as quick as scalar ones
 };
 
 // What a path is called in test names and benchmark lines.
 const char* PathName(TEnginePath path);
 
-// The paths this processor runs for `kind`, the portable one first and the
-// fastest last.
+// The paths this processor runs for `kind`, the portable one first.
 std::vector<TEnginePath> PathsAvailable(TDigestKind kind);
 
-// The path `kind` runs now: the fastest available, unless a test or a
-// benchmark chose another.
+// The path `kind` runs unless told otherwise: the fastest on this
+// processor (the last available, but for BLAKE2b's vector code where
+// vector adds are slow).
+TEnginePath FastestPath(TDigestKind kind);
+
+// The path `kind` runs now: the fastest, unless a test or a benchmark
+// chose another.
 TEnginePath EnginePath(TDigestKind kind);
 
 // Tests and benchmarks only, never while that engine computes: `kind`

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -187,9 +189,10 @@ TEST(EnginePaths, PortableEverywhereForeignPathsRefused)
         const std::vector<TEnginePath> paths = PathsAvailable(kind);
         ASSERT_FALSE(paths.empty());
         EXPECT_EQ(paths.front(), TEnginePath::Portable);
-        EXPECT_EQ(EnginePath(kind), paths.back()) << "the fastest by default";
+        EXPECT_EQ(EnginePath(kind), FastestPath(kind)) << "the fastest by default";
+        EXPECT_NE(std::find(paths.begin(), paths.end(), FastestPath(kind)), paths.end()) << "one it can run";
         EXPECT_FALSE(UsePath(kind, kind == TDigestKind::Blake2b ? TEnginePath::ShaExtensions : TEnginePath::Avx2));
-        EXPECT_EQ(EnginePath(kind), paths.back());
+        EXPECT_EQ(EnginePath(kind), FastestPath(kind));
     }
     EXPECT_FALSE(UsePath(TDigestKind::Other, TEnginePath::Portable));
 }
