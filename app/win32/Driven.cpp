@@ -58,6 +58,8 @@ void TForm1::ShowStop(bool shown)
 {
     const TControlSpec& verify = FormControl("Button3");
     SetWindowTextW(Control("Button3"), Wide(shown ? StopCaption : verify.Caption).c_str());
+    // Said to screen readers where the system does not say it itself (wine).
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Control("Button3"), OBJID_WINDOW, CHILDID_SELF);
     SetHint(Control("Button3"), shown ? StopHint : verify.Hint);
     if (shown)
         SendMessageW(ReadProgress, PBM_SETPOS, 0, 0);

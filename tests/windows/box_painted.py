@@ -3,7 +3,7 @@
 "painted" once less than half of it is black, within a second; otherwise
 "black NN %". Wine's message boxes once came up black until moved.
 
-    box_painted.py X Y WIDTH HEIGHT
+    box_painted.py X Y WIDTH HEIGHT [SCREENSHOT.ppm]
 """
 import sys
 import time
@@ -21,4 +21,11 @@ while True:
     if share < 0.5 or time.monotonic() > deadline:
         break
     time.sleep(0.1)
-print("painted" if share < 0.5 else f"black {share:.0%}")
+if share >= 0.5 and len(sys.argv) > 5 and sys.argv[5]:
+    # The whole screen as it was, for a person to look at (PPM).
+    whole = root.get_geometry()
+    data = root.get_image(0, 0, whole.width, whole.height, X.ZPixmap, 0xFFFFFFFF).data
+    with open(sys.argv[5], "wb") as out:
+        out.write(b"P6 %d %d 255\n" % (whole.width, whole.height))
+        out.write(bytes(value for b, g, r, _ in zip(*[iter(data)] * 4) for value in (r, g, b)))
+print("painted" if share < 0.5 else f"black {share:.0%} at {x},{y} {width}x{height}")

@@ -61,11 +61,18 @@ bool WaitFor(Condition condition, int milliseconds = 20000)
 // times, since the hook was set, and the last value read then.
 HWND ProgressBar = nullptr;
 int ValueChanges = 0;
+// The names « Verifier » was told to have since, as they were when heard.
+HWND Renamed = nullptr;
+std::vector<std::wstring> NewNames;
 
-void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG, DWORD, DWORD)
+std::wstring Text(HWND control);
+
+void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND window, LONG, LONG, DWORD, DWORD)
 {
-    if (event == EVENT_OBJECT_VALUECHANGE && object == OBJID_CLIENT && window && window == ProgressBar)
+    if (event == EVENT_OBJECT_VALUECHANGE && window && window == ProgressBar)
         ++ValueChanges;
+    if (event == EVENT_OBJECT_NAMECHANGE && window && window == Renamed)
+        NewNames.push_back(Text(window));
 }
 
 HWND Control(std::string_view name)
@@ -103,6 +110,8 @@ std::wstring ReadBox()
     HWND box = nullptr;
     if (!WaitFor([&] { return (box = FindWindowW(L"#32770", L"Orvenne")) != nullptr; }))
         Fail(L"no message box");
+    // Made hidden, shown once built: looked at from then on.
+    Expect(WaitFor([&] { return IsWindowVisible(box) != FALSE; }, 5000), L"the message box shows");
     const std::wstring seen = AsTheScreenShows(box);
     Expect(seen == L"painted", L"the message box is painted at once: " + seen);
     std::wstring said;
@@ -704,7 +713,7 @@ int wmain(int argc, wchar_t** argv)
     ProgressBar = FindWindowExW(Window, nullptr, L"msctls_progress32", nullptr);
     DWORD orvenneProcess = 0;
     GetWindowThreadProcessId(Window, &orvenneProcess);
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, Heard,
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, Heard,
                                                orvenneProcess, 0, WINEVENT_OUTOFCONTEXT);
     Expect(ProgressBar && IsWindowVisible(ProgressBar), L"a progress bar shows with the read");
     const LRESULT first = SendMessageW(ProgressBar, PBM_GETPOS, 0, 0);
@@ -717,15 +726,18 @@ int wmain(int argc, wchar_t** argv)
     Expect(WaitFor([] { return Text(Control("Edit2")) == L"Lecture arrêtée"; }, 5000),
            L"Escape: « Lecture arrêtée » in place of the progress");
     Expect(!IsWindowVisible(ProgressBar), L"Escape: the progress bar goes");
-    UnhookWinEvent(hook);
     Sleep(1000);
     Expect(!FindWindowW(L"#32770", L"Orvenne") && Text(Control("Edit2")) == L"Lecture arrêtée",
            L"Escape: no verdict, no fingerprint");
     Expect(WaitFor([&] { return Pointer() == idle; }, 2000), L"the pointer comes back once the read stops");
 
-    // Stopped by mouse: "Verifier" shows as "Arrêter" while a read runs.
+    // Stopped by mouse: "Verifier" shows as "Arrêter" while a read runs,
+    // and screen readers are told of its new name.
+    Renamed = Control("Button3");
     PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
     Expect(WaitFor([] { return Text(Control("Button3")) == L"Arrêter"; }), L"while reading, the button says Arrêter");
+    Expect(WaitFor([] { return std::find(NewNames.begin(), NewNames.end(), L"Arrêter") != NewNames.end(); }, 5000),
+           L"« Arrêter » told to screen readers as the button's new name");
     Expect(Text(Control("Edit2")).ends_with(L"Échap pour arrêter"), L"the progress says Escape stops it");
     PostMessageW(Control("Button3"), BM_CLICK, 0, 0);
     Expect(WaitFor([] { return Text(Control("Edit2")) == L"Lecture arrêtée" && Text(Control("Button3")) == L"Verifier"; },
@@ -733,6 +745,7 @@ int wmain(int argc, wchar_t** argv)
            L"Arrêter clicked: the read stops, Verifier again");
     Sleep(500);
     Expect(!FindWindowW(L"#32770", L"Orvenne"), L"stopped by mouse: no verdict");
+    UnhookWinEvent(hook);
 
     // The pointer over the green plus: its picture lets the move through.
     RECT plus;

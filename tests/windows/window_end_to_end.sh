@@ -64,7 +64,7 @@ while kill -0 "$running" 2>/dev/null; do
     fi
     if [ -f "$shot" ]; then
         read -r x y width height <"$shot" || true
-        "/usr/bin/python3" "$here/box_painted.py" "$x" "$y" "$width" "$height" >"$shot.part" 2>&1 || true
+        "/usr/bin/python3" "$here/box_painted.py" "$x" "$y" "$width" "$height" "${ORVENNE_BLACK_BOX:-}" >"$shot.part" 2>&1 || true
         mv "$shot.part" "$shot.answer"
         rm -f "$shot"
     fi
