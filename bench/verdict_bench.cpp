@@ -3,16 +3,14 @@
 // the author's list beside a warm 1 GiB file, so that the reference's kind
 // is known before the read. Against OpenSSL's digest of the same kind over
 // the same file, read the same way (`openssl dgst`: read, digest), and
-// against coreutils' own tool; in one run, interleaved.
+// against coreutils' own tool where there is one (not under Windows); in
+// one run, interleaved.
 #include "digest.h"
 #include "driver.h"
 #include "text.h"
 #include "timing.h"
 
 #include <openssl/evp.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -31,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uintmax_t FileSize = std::uintmax_t(1) << 30;
-const fs::path Folder = "/tmp/orvenne-bench-verdict";
+const fs::path Folder = fs::temp_directory_path() / "orvenne-bench-verdict";
 
 // A window that shows nothing: the driver's requests, and the read's end
 // handed back to the waiting thread as a window's own thread would.
@@ -103,10 +101,9 @@ std::string OpenSslFile(const fs::path& path, const EVP_MD* md)
     std::vector<unsigned char> buffer(1 << 20);
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     EVP_DigestInit_ex(context, md, nullptr);
-    const int file = open(path.c_str(), O_RDONLY);
-    for (ssize_t got; (got = read(file, buffer.data(), buffer.size())) > 0;)
-        EVP_DigestUpdate(context, buffer.data(), std::size_t(got));
-    close(file);
+    std::ifstream file(path, std::ios::binary);
+    while (file.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size())) || file.gcount() > 0)
+        EVP_DigestUpdate(context, buffer.data(), std::size_t(file.gcount()));
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_DigestFinal_ex(context, digest, &size);
@@ -154,25 +151,31 @@ int main()
         // Writing the list read the whole file: it is warm.
         const fs::path file = Prepare(row, bytes);
         const std::string tool = std::string(row.Tool) + " '" + file.string() + "' > /dev/null";
+        // The path as the windows hand it over: UTF-8.
+        const std::u8string chosen = file.u8string();
+        const std::u16string path = FromUtf8(std::string(chosen.begin(), chosen.end()));
         std::vector<double> verdict, openssl, coreutils;
         bool match = true;
         for (int round = 0; round < Rounds; ++round) {
             TQuietWindow window;
             verdict.push_back(Seconds([&] {
-                window.Driver.FileChosen(FromUtf8(file.string()));
+                window.Driver.FileChosen(path);
                 window.Finish();
             }));
             match = match && window.Message && window.Message->Answer == TAnswer::Match;
             openssl.push_back(Seconds([&] { OpenSslFile(file, row.Md()); }));
+#ifndef _WIN32
             coreutils.push_back(Seconds([&] { std::system(tool.c_str()); }));
+#endif
         }
         const std::string name = ToUtf8(KindName(row.Kind));
-        std::printf("  %s: verdict %.3f, OpenSSL %.3f, %s %.3f%s\n", name.c_str(), Median(verdict), Median(openssl),
-                    row.Tool, Median(coreutils), match ? "" : "  NO MATCH");
+        std::printf("  %s: verdict %.3f, OpenSSL %.3f%s\n", name.c_str(), Median(verdict), Median(openssl),
+                    match ? "" : "  NO MATCH");
         std::printf("ratio verdict %s known at start / OpenSSL %s file: %.3f\n", name.c_str(), name.c_str(),
                     Median(verdict) / Median(openssl));
-        std::printf("ratio verdict %s known at start / %s: %.3f\n", name.c_str(), row.Tool,
-                    Median(verdict) / Median(coreutils));
+        if (!coreutils.empty())
+            std::printf("ratio verdict %s known at start / %s: %.3f (%s %.3f s)\n", name.c_str(), row.Tool,
+                        Median(verdict) / Median(coreutils), row.Tool, Median(coreutils));
     }
     return 0;
 }
