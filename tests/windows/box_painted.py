@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Says whether an area of the X screen is painted, as a person sees it:
-"painted" once less than half of it is black, within a second; otherwise
-"black NN %". Wine's message boxes once came up black until moved.
+"painted" once less than half of it is black, within three seconds (a
+loaded machine may hold wine back that long); otherwise "black NN %".
+Wine's message boxes once came up black and stayed so until moved.
 
     box_painted.py X Y WIDTH HEIGHT [SCREENSHOT.ppm]
 """
@@ -12,7 +13,7 @@ from Xlib import X, display
 
 x, y, width, height = (int(value) for value in sys.argv[1:5])
 root = display.Display().screen().root
-deadline = time.monotonic() + 1.0
+deadline = time.monotonic() + 3.0
 while True:
     # 32 bits a pixel on a 24-bit screen: blue, green, red, unused.
     data = root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
