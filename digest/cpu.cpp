@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cstdint>
 
 namespace {
@@ -27,26 +30,31 @@ std::chrono::nanoseconds BestTime(Chain chain)
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
         chain();
-        best = std::min(best, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start));
+        const auto took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, std::chrono::duration_cast<std::chrono::nanoseconds>(took));
     }
     return best;
 }
 
 constexpr int ChainLength = 8192; // four adds each: some 30 microseconds
 
-__attribute__((target("avx2"))) bool QuickVectors()
+void ScalarChain()
 {
-    const auto scalar = BestTime([] {
-        std::uint64_t x = 1;
-        for (int i = 0; i < ChainLength; ++i)
-            asm volatile("add %0, %0\n\tadd %0, %0\n\tadd %0, %0\n\tadd %0, %0" : "+r"(x));
-    });
-    const auto vector = BestTime([] {
-        __attribute__((vector_size(32))) long long v = {1, 1, 1, 1};
-        for (int i = 0; i < ChainLength; ++i)
-            asm volatile("vpaddq %0, %0, %0\n\tvpaddq %0, %0, %0\n\tvpaddq %0, %0, %0\n\tvpaddq %0, %0, %0" : "+x"(v));
-    });
-    return vector.count() * 2 < scalar.count() * 3;
+    std::uint64_t x = 1;
+    for (int i = 0; i < ChainLength; ++i)
+        asm volatile("add %0, %0\n\tadd %0, %0\n\tadd %0, %0\n\tadd %0, %0" : "+r"(x));
+}
+
+__attribute__((target("avx2"))) void VectorChain()
+{
+    __m256i v = _mm256_set1_epi64x(1);
+    for (int i = 0; i < ChainLength; ++i)
+        asm volatile("vpaddq %0, %0, %0\n\tvpaddq %0, %0, %0\n\tvpaddq %0, %0, %0\n\tvpaddq %0, %0, %0" : "+x"(v));
+}
+
+bool QuickVectors()
+{
+    return BestTime(VectorChain).count() * 2 < BestTime(ScalarChain).count() * 3;
 }
 #endif
 

@@ -29,6 +29,11 @@ inline constexpr std::u16string_view FolderButtonName = u"Parcourir";
 // readers: they show only a picture.
 inline constexpr std::u16string_view UnfoldName = u"Afficher le panneau des dons";
 inline constexpr std::u16string_view FoldName = u"Masquer le panneau des dons";
+// What the two pictures that only show are, for screen readers.
+inline constexpr std::u16string_view CalculatorName = u"Calculatrice";
+inline constexpr std::u16string_view CoinName = u"Pièce de monnaie";
+// The read's progress, for screen readers: a bar behind the result field.
+inline constexpr std::u16string_view ReadProgressName = u"Lecture du fichier";
 // Button3 while a file is read: it stops the read, as Escape does.
 inline constexpr std::u16string_view StopCaption = u"Arrêter";
 inline constexpr std::u16string_view StopHint = u"Arrête la lecture du fichier (Échap)";

@@ -52,14 +52,14 @@ void TForm1::MakeHandOver()
     Label2->setBuddy(Edit2);
     Edit1->setAccessibleName("Fichier");
     Edit2->setAccessibleName("Résultat");
-    ReadProgress->setAccessibleName("Lecture du fichier");
+    ReadProgress->setAccessibleName(Text(ReadProgressName));
     ReadProgress->setAccessibleDescription(Text(StopHint));
     Edit3->setAccessibleName(GroupBox2->title());
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
         edit->setAccessibleDescription(edit->toolTip());
     SpeedButton1->setAccessibleName(Text(FolderButtonName));
-    Image1->setAccessibleName("Calculatrice");
-    Image2->setAccessibleName("Pièce de monnaie");
+    Image1->setAccessibleName(Text(CalculatorName));
+    Image2->setAccessibleName(Text(CoinName));
 
     // A file dropped anywhere is checked; the fields take only text.
     setAcceptDrops(true);

@@ -9,6 +9,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,9 +133,20 @@ void TForm1::Annotate()
         if (!spec.Hint.empty())
             Annotations->SetHwndPropStr(Control(spec), DWORD(OBJID_CLIENT), CHILDID_SELF,
                                         PROPID_ACC_DESCRIPTION, Wide(KindText(spec.Hint, kind)).c_str());
-    Annotations->SetHwndPropStr(ReadProgress, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"Lecture du fichier");
+    Annotations->SetHwndPropStr(ReadProgress, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                Wide(ReadProgressName).c_str());
     Annotations->SetHwndPropStr(ReadProgress, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
                                 Wide(StopHint).c_str());
+    // The pictures that only show: named for what they show, as pictures.
+    VARIANT graphic{};
+    graphic.vt = VT_I4;
+    graphic.lVal = ROLE_SYSTEM_GRAPHIC;
+    const std::pair<HWND, std::u16string_view> pictures[] = {{Control("Image1"), CalculatorName},
+                                                             {Control("Image2"), CoinName}};
+    for (const auto& [picture, said] : pictures) {
+        Annotations->SetHwndPropStr(picture, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, Wide(said).c_str());
+        Annotations->SetHwndProp(picture, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, graphic);
+    }
     // The link is a button that draws itself: a link, for a screen reader.
     VARIANT link{};
     link.vt = VT_I4;
