@@ -14,6 +14,7 @@ struct TFeatures {
     bool Sha = false; // with SSSE3 and SSE4.1, which the SHA code uses too
     bool AvxBmi2 = false;
     bool Avx2 = false;
+    bool Avx512 = false; // AVX-512F and VL: 128-bit vectors with its rotations
     // A vector add answers as soon as a scalar one. Where it takes twice
     // as long (AMD's Zen 5), BLAKE2b's four lanes, one dependent chain,
     // lose to the scalar code's four chains side by side.
@@ -72,6 +73,9 @@ TFeatures Detect()
     features.Avx2 = __builtin_cpu_supports("avx2");
 #endif
 #if defined(__x86_64__)
+    features.Avx512 = features.AvxBmi2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+#endif
+#if defined(__x86_64__)
     features.QuickVectors = features.Avx2 && QuickVectors();
 #endif
     return features;
@@ -91,12 +95,14 @@ bool Runs(TDigestKind kind, TEnginePath path)
         return Features.AvxBmi2 && kind == TDigestKind::Sha512;
     case TEnginePath::Avx2:
         return Features.Avx2 && kind == TDigestKind::Blake2b;
+    case TEnginePath::Avx512:
+        return Features.Avx512 && kind == TDigestKind::Sha512;
     }
     return false;
 }
 
 constexpr TEnginePath AllPaths[] = {TEnginePath::Portable, TEnginePath::ShaExtensions, TEnginePath::AvxBmi2,
-                                    TEnginePath::Avx2};
+                                    TEnginePath::Avx2, TEnginePath::Avx512};
 
 } // namespace
 
@@ -136,6 +142,8 @@ const char* PathName(TEnginePath path)
         return "AvxBmi2";
     case TEnginePath::Avx2:
         return "Avx2";
+    case TEnginePath::Avx512:
+        return "Avx512";
     }
     return "?";
 }

@@ -5,6 +5,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <bit>
 
@@ -115,37 +118,58 @@ struct TSchedule {
 #endif
 };
 
+#if defined(__x86_64__)
+// The same schedule where the processor has AVX-512VL: a rotation is one
+// instruction, three-way xor another, and the words that straddle two
+// vectors come out of one; a third of the vector work goes.
+struct TScheduleAvx512 : TSchedule {
+    template <std::size_t J>
+    __attribute__((target("avx512f,avx512vl,avx,bmi,bmi2"))) void Make(std::size_t t)
+    {
+        const __m128i w1 = _mm_alignr_epi64(X[(J + 1) % 8], X[J], 1);
+        const __m128i w9 = _mm_alignr_epi64(X[(J + 5) % 8], X[(J + 4) % 8], 1);
+        const __m128i w14 = X[(J + 7) % 8];
+        constexpr int Xor3 = 0x96;
+        const __m128i s0 = _mm_ternarylogic_epi64(_mm_ror_epi64(w1, 1), _mm_ror_epi64(w1, 8), _mm_srli_epi64(w1, 7), Xor3);
+        const __m128i s1 =
+            _mm_ternarylogic_epi64(_mm_ror_epi64(w14, 19), _mm_ror_epi64(w14, 61), _mm_srli_epi64(w14, 6), Xor3);
+        X[J] = _mm_add_epi64(_mm_add_epi64(X[J], s0), _mm_add_epi64(w9, s1));
+        StoreKw(t + 16, X[J]);
+    }
+};
+#endif
+
 // Eight rounds from round t, each pair making the two words sixteen
 // rounds ahead of it while there are any to make (J counting the pairs
 // from the last multiple of sixteen). After them the names stand where
 // they started.
-template <bool MakeWords, std::size_t J>
-__attribute__((always_inline)) inline void EightRounds(TSchedule& s, std::size_t t, std::uint64_t& a,
+template <bool MakeWords, std::size_t J, typename TWords>
+__attribute__((always_inline)) inline void EightRounds(TWords& s, std::size_t t, std::uint64_t& a,
                                                        std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
                                                        std::uint64_t& e, std::uint64_t& f, std::uint64_t& g,
                                                        std::uint64_t& h, std::uint64_t& bc)
 {
-    const auto make = [&]<std::size_t K>() {
-        if constexpr (MakeWords)
-            s.Make<J + K>(t + 2 * K);
-    };
     const std::uint64_t* kw = s.Kw + t;
     Round(a, b, c, d, e, f, g, h, kw[0], bc);
     Round(h, a, b, c, d, e, f, g, kw[1], bc);
-    make.template operator()<0>();
+    if constexpr (MakeWords)
+        s.template Make<J + 0>(t + 0);
     Round(g, h, a, b, c, d, e, f, kw[2], bc);
     Round(f, g, h, a, b, c, d, e, kw[3], bc);
-    make.template operator()<1>();
+    if constexpr (MakeWords)
+        s.template Make<J + 1>(t + 2);
     Round(e, f, g, h, a, b, c, d, kw[4], bc);
     Round(d, e, f, g, h, a, b, c, kw[5], bc);
-    make.template operator()<2>();
+    if constexpr (MakeWords)
+        s.template Make<J + 2>(t + 4);
     Round(c, d, e, f, g, h, a, b, kw[6], bc);
     Round(b, c, d, e, f, g, h, a, kw[7], bc);
-    make.template operator()<3>();
+    if constexpr (MakeWords)
+        s.template Make<J + 3>(t + 6);
 }
 
-template <bool MakeWords>
-__attribute__((always_inline)) inline void SixteenRounds(TSchedule& s, std::size_t t, std::uint64_t& a,
+template <bool MakeWords, typename TWords>
+__attribute__((always_inline)) inline void SixteenRounds(TWords& s, std::size_t t, std::uint64_t& a,
                                                          std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
                                                          std::uint64_t& e, std::uint64_t& f, std::uint64_t& g,
                                                          std::uint64_t& h, std::uint64_t& bc)
@@ -154,11 +178,12 @@ __attribute__((always_inline)) inline void SixteenRounds(TSchedule& s, std::size
     EightRounds<MakeWords, 4>(s, t + 8, a, b, c, d, e, f, g, h, bc);
 }
 
+template <typename TWords = TSchedule>
 __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
                                                       std::size_t count)
 {
     for (; count > 0; --count, blocks += 128) {
-        TSchedule schedule;
+        TWords schedule;
         schedule.Load(blocks);
         auto [a, b, c, d, e, f, g, h] = chain;
         std::uint64_t bc = b ^ c;
@@ -186,13 +211,27 @@ __attribute__((target("avx,bmi,bmi2"))) void BlocksVex(std::array<std::uint64_t,
 {
     BlocksBody(chain, blocks, count);
 }
+
+// Flattened: the schedule's steps, which need AVX-512, are inlined here,
+// where the processor is known to have it.
+__attribute__((flatten, target("avx512f,avx512vl,avx,bmi,bmi2"))) void BlocksAvx512(std::array<std::uint64_t, 8>& chain,
+                                                                         const std::uint8_t* blocks, std::size_t count)
+{
+    BlocksBody<TScheduleAvx512>(chain, blocks, count);
+}
 #endif
 
 void Sha512Blocks(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks, std::size_t count)
 {
 #if defined(__x86_64__)
-    if (EnginePath(TDigestKind::Sha512) == TEnginePath::AvxBmi2)
+    switch (EnginePath(TDigestKind::Sha512)) {
+    case TEnginePath::AvxBmi2:
         return BlocksVex(chain, blocks, count);
+    case TEnginePath::Avx512:
+        return BlocksAvx512(chain, blocks, count);
+    default:
+        break;
+    }
 #endif
     BlocksPortable(chain, blocks, count);
 }
