@@ -187,9 +187,11 @@ __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 
         schedule.Load(blocks);
         auto [a, b, c, d, e, f, g, h] = chain;
         std::uint64_t bc = b ^ c;
-        // A loop on purpose: unrolled, the block no longer fits the
-        // processor's cache of decoded instructions, and runs a fifth slower.
-#pragma GCC unroll 1
+        // Unrolled whole: the sixteen newest words then stay in registers
+        // from one run of sixteen rounds to the next. As a loop they went
+        // through memory, and every path ran at 0.6 to 0.75 of its speed
+        // unrolled (AMD Zen 5, measured).
+#pragma GCC unroll 4
         for (std::size_t t = 0; t < 64; t += 16)
             SixteenRounds<true>(schedule, t, a, b, c, d, e, f, g, h, bc);
         SixteenRounds<false>(schedule, 64, a, b, c, d, e, f, g, h, bc);

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Says whether an area of the X screen is painted, as a person sees it:
-"painted" once less than half of it is black, within three seconds (a
+"painted after N s" once less than half of it is black, within three seconds (a
 loaded machine may hold wine back that long); otherwise "black NN %".
 Wine's message boxes once came up black and stayed so until moved.
 
@@ -13,7 +13,8 @@ from Xlib import X, display
 
 x, y, width, height = (int(value) for value in sys.argv[1:5])
 root = display.Display().screen().root
-deadline = time.monotonic() + 3.0
+began = time.monotonic()
+deadline = began + 3.0
 while True:
     # 32 bits a pixel on a 24-bit screen: blue, green, red, unused.
     data = root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
@@ -29,4 +30,5 @@ if share >= 0.5 and len(sys.argv) > 5 and sys.argv[5]:
     with open(sys.argv[5], "wb") as out:
         out.write(b"P6 %d %d 255\n" % (whole.width, whole.height))
         out.write(bytes(value for b, g, r, _ in zip(*[iter(data)] * 4) for value in (r, g, b)))
-print("painted" if share < 0.5 else f"black {share:.0%} at {x},{y} {width}x{height}")
+waited = time.monotonic() - began
+print(f"painted after {waited:.1f} s" if share < 0.5 else f"black {share:.0%} at {x},{y} {width}x{height}")

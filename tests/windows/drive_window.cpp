@@ -113,7 +113,7 @@ std::wstring ReadBox()
     // Made hidden, shown once built: looked at from then on.
     Expect(WaitFor([&] { return IsWindowVisible(box) != FALSE; }, 5000), L"the message box shows");
     const std::wstring seen = AsTheScreenShows(box);
-    Expect(seen == L"painted", L"the message box is painted, not moved: " + seen);
+    Expect(seen.starts_with(L"painted"), L"the message box is " + seen + L", not moved");
     std::wstring said;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[32] = {};
@@ -329,7 +329,7 @@ void Drop(std::initializer_list<std::wstring> files)
 std::wstring BoxRequest;
 
 // What the X screen shows where the box's client area is, within three
-// seconds of its showing: "painted", or how much of it is black.
+// seconds of its showing: "painted after N s", or how much of it is black.
 std::wstring AsTheScreenShows(HWND box)
 {
     RECT client;
