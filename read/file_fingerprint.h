@@ -69,9 +69,9 @@ enum class TReadWay {
 };
 
 // `path` is a byte string as the file system takes it (UTF-8 on Windows).
-// The file is read in one pass, start to end; it is never written. MD5 is
-// always computed; the other `algorithms` over the same blocks, on a thread
-// of their own.
+// The file is read in one pass, start to end; it is never written. Each
+// kind in `kinds` is computed over the same blocks: the first on the
+// reading thread, the others on a thread of their own.
 TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress = {},
                                  TReadWay way = TReadWay::Read, TDigestKinds kinds = Bit(TDigestKind::Md5));
 
