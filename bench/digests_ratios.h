@@ -83,8 +83,7 @@ inline void PrintRatios(int rounds)
             if (path != paths.front())
                 paths.push_back(path);
         for (TEnginePath path : paths) {
-            const bool portable = path == TEnginePath::Portable && path != paths.front();
-            const bool passed = path != paths.front() && !portable;
+            const bool chosen = path == paths.front();
             UsePath(engine.Kind, path);
             const TOpenSsl openssl(engine.OpenSslName);
             std::vector<double> ours, theirs;
@@ -96,11 +95,14 @@ inline void PrintRatios(int rounds)
                 same = same && a == b;
             }
             const double ratio = Median(theirs) / Median(ours);
-            const std::string name = std::string(engine.Name) + (portable ? " portable" : "") +
-                                     (passed ? std::string(" ") + PathName(path) + " (not chosen)" : "");
+            std::string name = engine.Name;
+            if (path == TEnginePath::Portable && !chosen)
+                name += " portable";
+            else if (!chosen)
+                name += std::string(" ") + PathName(path) + " (not chosen)";
             std::printf("ratio %s/OpenSSL at 64 MiB: %.3f (%.0f against %.0f MiB/s, %s)%s%s\n", name.c_str(), ratio,
                         64 / Median(ours), 64 / Median(theirs), PathName(EnginePath(engine.Kind)),
-                        path != paths.front() ? "" : (ratio >= engine.Floor ? "" : "  BELOW ITS FLOOR"),
+                        !chosen || ratio >= engine.Floor ? "" : "  BELOW ITS FLOOR",
                         same ? "" : "  DIGESTS DIFFER");
         }
     }

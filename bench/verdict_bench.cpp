@@ -150,7 +150,6 @@ int main()
     for (const TKindCase& row : Cases) {
         // Writing the list read the whole file: it is warm.
         const fs::path file = Prepare(row, bytes);
-        const std::string tool = std::string(row.Tool) + " '" + file.string() + "' > /dev/null";
         // The path as the windows hand it over: UTF-8.
         const std::u8string chosen = file.u8string();
         const std::u16string path = FromUtf8(std::string(chosen.begin(), chosen.end()));
@@ -165,6 +164,7 @@ int main()
             match = match && window.Message && window.Message->Answer == TAnswer::Match;
             openssl.push_back(Seconds([&] { OpenSslFile(file, row.Md()); }));
 #ifndef _WIN32
+            const std::string tool = std::string(row.Tool) + " '" + file.string() + "' > /dev/null";
             coreutils.push_back(Seconds([&] { std::system(tool.c_str()); }));
 #endif
         }

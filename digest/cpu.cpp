@@ -37,7 +37,9 @@ std::chrono::nanoseconds BestTime(Chain chain)
     return best;
 }
 
-constexpr int ChainLength = 8192; // four adds each: some 30 microseconds
+// Four adds each: the two chains measured five times take some 50
+// microseconds at start, and each run is long beside the clock's step.
+constexpr int ChainLength = 2048;
 
 void ScalarChain()
 {
@@ -74,8 +76,6 @@ TFeatures Detect()
 #endif
 #if defined(__x86_64__)
     features.Avx512 = features.AvxBmi2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-#endif
-#if defined(__x86_64__)
     features.QuickVectors = features.Avx2 && QuickVectors();
 #endif
     return features;

@@ -130,7 +130,8 @@ struct TScheduleAvx512 : TSchedule {
         const __m128i w9 = _mm_alignr_epi64(X[(J + 5) % 8], X[(J + 4) % 8], 1);
         const __m128i w14 = X[(J + 7) % 8];
         constexpr int Xor3 = 0x96;
-        const __m128i s0 = _mm_ternarylogic_epi64(_mm_ror_epi64(w1, 1), _mm_ror_epi64(w1, 8), _mm_srli_epi64(w1, 7), Xor3);
+        const __m128i s0 =
+            _mm_ternarylogic_epi64(_mm_ror_epi64(w1, 1), _mm_ror_epi64(w1, 8), _mm_srli_epi64(w1, 7), Xor3);
         const __m128i s1 =
             _mm_ternarylogic_epi64(_mm_ror_epi64(w14, 19), _mm_ror_epi64(w14, 61), _mm_srli_epi64(w14, 6), Xor3);
         X[J] = _mm_add_epi64(_mm_add_epi64(X[J], s0), _mm_add_epi64(w9, s1));
@@ -216,8 +217,8 @@ __attribute__((target("avx,bmi,bmi2"))) void BlocksVex(std::array<std::uint64_t,
 
 // Flattened: the schedule's steps, which need AVX-512, are inlined here,
 // where the processor is known to have it.
-__attribute__((flatten, target("avx512f,avx512vl,avx,bmi,bmi2"))) void BlocksAvx512(std::array<std::uint64_t, 8>& chain,
-                                                                         const std::uint8_t* blocks, std::size_t count)
+__attribute__((flatten, target("avx512f,avx512vl,avx,bmi,bmi2"))) void
+BlocksAvx512(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks, std::size_t count)
 {
     BlocksBody<TScheduleAvx512>(chain, blocks, count);
 }
