@@ -63,7 +63,7 @@ struct TSchedule {
 #else
     std::uint64_t W[16]; // W[t] in W[t % 16]
 #endif
-    alignas(16) std::uint64_t Kw[80];
+    std::uint64_t* Kw; // the words with their constants added, eighty
 
     __attribute__((always_inline)) void Load(const std::uint8_t* block)
     {
@@ -179,22 +179,33 @@ __attribute__((always_inline)) inline void SixteenRounds(TWords& s, std::size_t 
     EightRounds<MakeWords, 4>(s, t + 8, a, b, c, d, e, f, g, h, bc);
 }
 
-template <typename TWords = TSchedule>
+// Blocks one at a time, as a loop of four runs of sixteen rounds unless
+// Unrolled. The loop keeps the sixteen newest words in registers from one
+// run to the next (the words with their constants, which the rounds
+// address by number, live apart from them) and fits the processor's cache
+// of decoded instructions. Unrolled whole it does not on AMD Zen 3, where
+// the portable path then ran at 0.57 of OpenSSL against 0.77 as a loop,
+// and AVX/BMI2 at 0.77 against 0.91 (measured).
+template <typename TWords = TSchedule, bool Unrolled = false>
 __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
                                                       std::size_t count)
 {
     for (; count > 0; --count, blocks += 128) {
+        alignas(16) std::uint64_t kw[80];
         TWords schedule;
+        schedule.Kw = kw;
         schedule.Load(blocks);
         auto [a, b, c, d, e, f, g, h] = chain;
         std::uint64_t bc = b ^ c;
-        // Unrolled whole: the sixteen newest words then stay in registers
-        // from one run of sixteen rounds to the next. As a loop they went
-        // through memory, and every path ran at 0.6 to 0.75 of its speed
-        // unrolled (AMD Zen 5, measured).
+        if constexpr (Unrolled) {
 #pragma GCC unroll 4
-        for (std::size_t t = 0; t < 64; t += 16)
-            SixteenRounds<true>(schedule, t, a, b, c, d, e, f, g, h, bc);
+            for (std::size_t t = 0; t < 64; t += 16)
+                SixteenRounds<true>(schedule, t, a, b, c, d, e, f, g, h, bc);
+        } else {
+#pragma GCC unroll 1
+            for (std::size_t t = 0; t < 64; t += 16)
+                SixteenRounds<true>(schedule, t, a, b, c, d, e, f, g, h, bc);
+        }
         SixteenRounds<false>(schedule, 64, a, b, c, d, e, f, g, h, bc);
         AddInto(chain, {a, b, c, d, e, f, g, h});
     }
@@ -216,11 +227,13 @@ __attribute__((target("avx,bmi,bmi2"))) void BlocksVex(std::array<std::uint64_t,
 }
 
 // Flattened: the schedule's steps, which need AVX-512, are inlined here,
-// where the processor is known to have it.
+// where the processor is known to have it. Unrolled whole, as measured on
+// AMD Zen 5, whose cache of decoded instructions holds it: 0.95 of
+// OpenSSL there.
 __attribute__((flatten, target("avx512f,avx512vl,avx,bmi,bmi2"))) void
 BlocksAvx512(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks, std::size_t count)
 {
-    BlocksBody<TScheduleAvx512>(chain, blocks, count);
+    BlocksBody<TScheduleAvx512, true>(chain, blocks, count);
 }
 #endif
 
