@@ -45,37 +45,55 @@ inline void Rounds(std::uint64_t (&v)[16], const std::uint64_t (&m)[16], std::in
     (Round<R>(v, m), ...);
 }
 
-void Compress(TBlake2bWork& work, const std::uint8_t* block, bool last, [[maybe_unused]] bool vector)
-{
-#ifdef ORVENNE_BLAKE2B_AVX2
-    if (vector)
-        return Blake2bCompressAvx2(work.Chain, block, work.Count[0], work.Count[1], last);
-#endif
-    std::uint64_t m[16];
-    for (std::size_t i = 0; i < 16; ++i)
-        m[i] = LoadLe64(block + 8 * i);
-    std::uint64_t v[16];
-    std::copy(work.Chain.begin(), work.Chain.end(), v);
-    std::copy(Blake2bIv.begin(), Blake2bIv.end(), v + 8);
-    v[12] ^= work.Count[0];
-    v[13] ^= work.Count[1];
-    if (last)
-        v[14] = ~v[14];
-    Rounds(v, m, std::make_index_sequence<12>());
-    for (std::size_t i = 0; i < 8; ++i)
-        work.Chain[i] ^= v[i] ^ v[i + 8];
-}
-
-bool VectorPath()
-{
-    return EnginePath(TDigestKind::Blake2b) == TEnginePath::Avx2;
-}
-
 void Count(TBlake2bWork& work, std::uint64_t bytes)
 {
     work.Count[0] += bytes;
     if (work.Count[0] < bytes)
         ++work.Count[1];
+}
+
+// A run of blocks, the counter grown by `bytes` before each: 128, or for
+// the last block what it holds. The chain and the counter stay in the
+// caller's record, reached through plain pointers. Called a block at a
+// time with the record's arrays, GCC copied the chain in with memcpy and
+// out with vector xors over the state it had just stored: 0.92 of OpenSSL
+// against 1.0 this way (AMD Zen 3, measured).
+__attribute__((noinline, flatten)) void BlocksPortable(std::uint64_t* chain, std::uint64_t* counter,
+                                                    const std::uint8_t* blocks, std::size_t count,
+                    std::uint64_t bytes, bool last)
+{
+    for (; count > 0; --count, blocks += 128) {
+        counter[0] += bytes;
+        if (counter[0] < bytes)
+            ++counter[1];
+        std::uint64_t m[16];
+        for (std::size_t i = 0; i < 16; ++i)
+            m[i] = LoadLe64(blocks + 8 * i);
+        std::uint64_t v[16];
+        std::copy(chain, chain + 8, v);
+        std::copy(Blake2bIv.begin(), Blake2bIv.end(), v + 8);
+        v[12] ^= counter[0];
+        v[13] ^= counter[1];
+        if (last)
+            v[14] = ~v[14];
+        Rounds(v, m, std::make_index_sequence<12>());
+        for (std::size_t i = 0; i < 8; ++i)
+            chain[i] ^= v[i] ^ v[i + 8];
+    }
+}
+
+void Compress(TBlake2bWork& work, const std::uint8_t* blocks, std::size_t count, std::uint64_t bytes, bool last)
+{
+#ifdef ORVENNE_BLAKE2B_AVX2
+    if (EnginePath(TDigestKind::Blake2b) == TEnginePath::Avx2) {
+        for (; count > 0; --count, blocks += 128) {
+            Count(work, bytes);
+            Blake2bCompressAvx2(work.Chain, blocks, work.Count[0], work.Count[1], last);
+        }
+        return;
+    }
+#endif
+    BlocksPortable(work.Chain.data(), work.Count.data(), blocks, count, bytes, last);
 }
 
 } // namespace
@@ -96,7 +114,6 @@ void Blake2bFeed(TBlake2bWork& work, const void* input, std::size_t length)
     const auto* bytes = static_cast<const std::uint8_t*>(input);
     if (length == 0)
         return;
-    const bool vector = VectorPath();
     if (work.Held + length <= 128) {
         std::memcpy(work.Pending.data() + work.Held, bytes, length);
         work.Held += length;
@@ -107,25 +124,22 @@ void Blake2bFeed(TBlake2bWork& work, const void* input, std::size_t length)
         std::memcpy(work.Pending.data() + work.Held, bytes, taken);
         bytes += taken;
         length -= taken;
-        Count(work, 128);
-        Compress(work, work.Pending.data(), false, vector);
+        Compress(work, work.Pending.data(), 1, 128, false);
         work.Held = 0;
     }
-    while (length > 128) {
-        Count(work, 128);
-        Compress(work, bytes, false, vector);
-        bytes += 128;
-        length -= 128;
-    }
+    // Every whole block but the last, which may be the message's last.
+    const std::size_t blocks = (length - 1) / 128;
+    Compress(work, bytes, blocks, 128, false);
+    bytes += 128 * blocks;
+    length -= 128 * blocks;
     std::memcpy(work.Pending.data(), bytes, length);
     work.Held = length;
 }
 
 void Blake2bClose(TBlake2bWork& work, TBlake2bDigest& digest)
 {
-    Count(work, work.Held);
     std::fill(work.Pending.begin() + std::ptrdiff_t(work.Held), work.Pending.end(), std::uint8_t(0));
-    Compress(work, work.Pending.data(), true, VectorPath());
+    Compress(work, work.Pending.data(), 1, work.Held, true);
     for (std::size_t i = 0; i < 8; ++i)
         StoreLe64(digest.data() + 8 * i, work.Chain[i]);
     work = TBlake2bWork{};
