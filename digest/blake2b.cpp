@@ -57,7 +57,8 @@ void Count(TBlake2bWork& work, std::uint64_t bytes)
 // caller's record, reached through plain pointers. Called a block at a
 // time with the record's arrays, GCC copied the chain in with memcpy and
 // out with vector xors over the state it had just stored: 0.92 of OpenSSL
-// against 1.0 this way (AMD Zen 3, measured).
+// against about 1.0 this way (AMD Zen 3, best of fifteen runs alternating
+// with OpenSSL).
 __attribute__((noinline, flatten)) void BlocksPortable(std::uint64_t* chain, std::uint64_t* counter,
                                                     const std::uint8_t* blocks, std::size_t count,
                     std::uint64_t bytes, bool last)
