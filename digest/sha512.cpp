@@ -146,7 +146,7 @@ struct TScheduleAvx512 : TSchedule {
 // Not always_inline, which GCC refuses across targets: BlocksVex is
 // flattened instead.
 struct TSchedulePair {
-    __m256i* Y; // eight: W[t] and W[t + 1] in Y[t / 2 % 8], the first block's in the low half, the second's in the high
+    __m256i Y[8]; // W[t] and W[t + 1] in Y[t / 2 % 8]: the first block's in the low half, the second's in the high
     std::uint64_t* Kw;       // the first block's words with their constants added, eighty
     std::uint64_t* KwSecond; // the second block's
 
@@ -340,12 +340,7 @@ __attribute__((flatten, target("avx2,bmi,bmi2"))) void BlocksVex(std::array<std:
     if (count < 2)
         return BlocksVexOne(chain, blocks, count);
     alignas(16) std::uint64_t words[2][2][80];
-    // The schedule's eight vectors in memory aligned by hand: they do not
-    // all fit in registers beside the rounds, and mingw-w64 cannot align
-    // the stack for 256-bit spills, which it then makes unaligned.
-    alignas(16) std::uint8_t room[9 * sizeof(__m256i)];
     TSchedulePair next;
-    next.Y = reinterpret_cast<__m256i*>((reinterpret_cast<std::uintptr_t>(room) + 31) / 32 * 32);
     next.Kw = words[0][0];
     next.KwSecond = words[0][1];
     next.Load(blocks);
