@@ -45,11 +45,12 @@ inline void Rounds(std::uint64_t (&v)[16], const std::uint64_t (&m)[16], std::in
     (Round<R>(v, m), ...);
 }
 
-void Count(TBlake2bWork& work, std::uint64_t bytes)
+// The bytes absorbed, two words, low first.
+void Count(std::uint64_t* counter, std::uint64_t bytes)
 {
-    work.Count[0] += bytes;
-    if (work.Count[0] < bytes)
-        ++work.Count[1];
+    counter[0] += bytes;
+    if (counter[0] < bytes)
+        ++counter[1];
 }
 
 // A run of blocks, the counter grown by `bytes` before each: 128, or for
@@ -61,12 +62,10 @@ void Count(TBlake2bWork& work, std::uint64_t bytes)
 // with OpenSSL).
 __attribute__((noinline, flatten)) void BlocksPortable(std::uint64_t* chain, std::uint64_t* counter,
                                                     const std::uint8_t* blocks, std::size_t count,
-                    std::uint64_t bytes, bool last)
+                                                    std::uint64_t bytes, bool last)
 {
     for (; count > 0; --count, blocks += 128) {
-        counter[0] += bytes;
-        if (counter[0] < bytes)
-            ++counter[1];
+        Count(counter, bytes);
         std::uint64_t m[16];
         for (std::size_t i = 0; i < 16; ++i)
             m[i] = LoadLe64(blocks + 8 * i);
@@ -88,7 +87,7 @@ void Compress(TBlake2bWork& work, const std::uint8_t* blocks, std::size_t count,
 #ifdef ORVENNE_BLAKE2B_AVX2
     if (EnginePath(TDigestKind::Blake2b) == TEnginePath::Avx2) {
         for (; count > 0; --count, blocks += 128) {
-            Count(work, bytes);
+            Count(work.Count.data(), bytes);
             Blake2bCompressAvx2(work.Chain, blocks, work.Count[0], work.Count[1], last);
         }
         return;

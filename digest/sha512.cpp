@@ -197,6 +197,7 @@ __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 
         schedule.Load(blocks);
         auto [a, b, c, d, e, f, g, h] = chain;
         std::uint64_t bc = b ^ c;
+        // Two loops: GCC 12 takes no template argument in the pragma.
         if constexpr (Unrolled) {
 #pragma GCC unroll 4
             for (std::size_t t = 0; t < 64; t += 16)
