@@ -69,8 +69,8 @@ TFeatures Detect()
     features.Sha = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1") &&
                    __builtin_cpu_supports("ssse3");
 #if defined(__x86_64__)
-    features.AvxBmi2 =
-        __builtin_cpu_supports("avx") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    features.AvxBmi2 = __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+                       __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 #endif
     features.Avx2 = __builtin_cpu_supports("avx2");
 #endif

@@ -12,7 +12,7 @@
 enum class TEnginePath {
     Portable,      // plain C++, every processor
     ShaExtensions, // SHA-1 and SHA-256: x86's SHA instructions
-    AvxBmi2,       // SHA-512: three-operand vector code, rorx and andn
+    AvxBmi2,       // SHA-512: AVX2 for two blocks' schedules at once, rorx and andn
     Avx2,          // BLAKE2b: four lanes of 64 bits, chosen where vector adds are as quick as scalar ones
     Avx512,        // SHA-512: AVX-512VL's rotations and three-way xor in the message schedule
 };

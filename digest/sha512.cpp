@@ -140,6 +140,72 @@ struct TScheduleAvx512 : TSchedule {
 };
 #endif
 
+#if defined(__x86_64__)
+// Two blocks' schedules at once where the processor has AVX2, four words to
+// a vector (as OpenSSL's AVX2 code does): half the vector work per block.
+// Not always_inline, which GCC refuses across targets: BlocksVex is
+// flattened instead.
+struct TSchedulePair {
+    __m256i* Y; // eight: W[t] and W[t + 1] in Y[t / 2 % 8], the first block's in the low half, the second's in the high
+    std::uint64_t* Kw;       // the first block's words with their constants added, eighty
+    std::uint64_t* KwSecond; // the second block's
+
+    __attribute__((target("avx2"))) static __m256i Rotr(__m256i x, int n)
+    {
+        return _mm256_or_si256(_mm256_srli_epi64(x, n), _mm256_slli_epi64(x, 64 - n));
+    }
+
+    __attribute__((target("avx2"))) void Load(const std::uint8_t* blocks)
+    {
+        const __m256i byteSwap = _mm256_set_epi64x(0x08090a0b0c0d0e0f, 0x0001020304050607, 0x08090a0b0c0d0e0f,
+                                                   0x0001020304050607);
+        for (std::size_t j = 0; j < 8; ++j) {
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * j));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 128 + 16 * j));
+            Y[j] = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), byteSwap);
+            StoreKw(2 * j, Y[j]);
+        }
+    }
+
+    template <std::size_t J>
+    __attribute__((target("avx2"))) void Make(std::size_t t)
+    {
+#ifdef _WIN32
+        // mingw-w64 cannot align the stack to 32 bytes, so the vectors GCC
+        // keeps in registers spill unaligned, across cache lines; reached
+        // through a pointer it cannot follow, they stay in the aligned room.
+        // Under wine: 0.86-0.90 of OpenSSL before, 0.92 after. On Linux,
+        // whose stack GCC aligns, the same pointer cost registers: 0.86.
+        __m256i* Y = this->Y;
+        asm("" : "+r"(Y));
+#endif
+        // Within each half, the two words that straddle two vectors.
+        const __m256i w1 = _mm256_alignr_epi8(Y[(J + 1) % 8], Y[J], 8);
+        const __m256i w9 = _mm256_alignr_epi8(Y[(J + 5) % 8], Y[(J + 4) % 8], 8);
+        const __m256i w14 = Y[(J + 7) % 8];
+        const __m256i s0 = _mm256_xor_si256(_mm256_xor_si256(Rotr(w1, 1), Rotr(w1, 8)), _mm256_srli_epi64(w1, 7));
+        const __m256i s1 =
+            _mm256_xor_si256(_mm256_xor_si256(Rotr(w14, 19), Rotr(w14, 61)), _mm256_srli_epi64(w14, 6));
+        Y[J] = _mm256_add_epi64(_mm256_add_epi64(Y[J], s0), _mm256_add_epi64(w9, s1));
+        StoreKw(t + 16, Y[J]);
+    }
+
+    __attribute__((target("avx2"))) void StoreKw(std::size_t t, __m256i words)
+    {
+        const __m256i constants =
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(Sha512Constants + t)));
+        const __m256i sum = _mm256_add_epi64(words, constants);
+        _mm_store_si128(reinterpret_cast<__m128i*>(Kw + t), _mm256_castsi256_si128(sum));
+        _mm_store_si128(reinterpret_cast<__m128i*>(KwSecond + t), _mm256_extracti128_si256(sum, 1));
+    }
+};
+#endif
+
+// Words already made, with their constants added.
+struct TWordsMade {
+    const std::uint64_t* Kw;
+};
+
 // Eight rounds from round t, each pair making the two words sixteen
 // rounds ahead of it while there are any to make (J counting the pairs
 // from the last multiple of sixteen). After them the names stand where
@@ -185,7 +251,7 @@ __attribute__((always_inline)) inline void SixteenRounds(TWords& s, std::size_t 
 // address by number, live apart from them) and fits the processor's cache
 // of decoded instructions. Unrolled whole it does not on AMD Zen 3, where
 // the portable path then ran at 0.57 of OpenSSL against 0.77 as a loop,
-// and AVX/BMI2 at 0.77 against 0.91 (measured).
+// and AVX/BMI2 one block at a time at 0.77 against 0.91 (measured).
 template <typename TWords = TSchedule, bool Unrolled = false>
 __attribute__((always_inline)) inline void BlocksBody(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
                                                       std::size_t count)
@@ -221,10 +287,125 @@ void BlocksPortable(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blo
 // The same code where the processor has AVX, BMI1 and BMI2: vector and
 // scalar rotations take three operands, and save a move each; and-not is
 // one instruction.
-__attribute__((target("avx,bmi,bmi2"))) void BlocksVex(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blocks,
-                                                    std::size_t count)
+// Four rounds from words made; after them the names stand four places on.
+__attribute__((always_inline)) inline void FourRounds(const std::uint64_t* kw, std::uint64_t& a, std::uint64_t& b,
+                                                      std::uint64_t& c, std::uint64_t& d, std::uint64_t& e,
+                                                      std::uint64_t& f, std::uint64_t& g, std::uint64_t& h,
+                                                      std::uint64_t& bc)
+{
+    Round(a, b, c, d, e, f, g, h, kw[0], bc);
+    Round(h, a, b, c, d, e, f, g, kw[1], bc);
+    Round(g, h, a, b, c, d, e, f, kw[2], bc);
+    Round(f, g, h, a, b, c, d, e, kw[3], bc);
+}
+
+// Sixteen rounds from words made, with four steps of the next pair's
+// schedule among them, the k-th to the k + 3-th.
+template <std::size_t J>
+__attribute__((always_inline)) inline void SixteenRoundsMaking(const std::uint64_t* kw, TSchedulePair& next,
+                                                               std::size_t k, std::uint64_t& a, std::uint64_t& b,
+                                                               std::uint64_t& c, std::uint64_t& d, std::uint64_t& e,
+                                                               std::uint64_t& f, std::uint64_t& g, std::uint64_t& h,
+                                                               std::uint64_t& bc)
+{
+    FourRounds(kw, a, b, c, d, e, f, g, h, bc);
+    next.Make<J + 0>(2 * k);
+    FourRounds(kw + 4, e, f, g, h, a, b, c, d, bc);
+    next.Make<J + 1>(2 * k + 2);
+    FourRounds(kw + 8, a, b, c, d, e, f, g, h, bc);
+    next.Make<J + 2>(2 * k + 4);
+    FourRounds(kw + 12, e, f, g, h, a, b, c, d, bc);
+    next.Make<J + 3>(2 * k + 6);
+}
+
+// A block alone where the processor has AVX, BMI1 and BMI2: vector and
+// scalar rotations take three operands, and save a move each; and-not is
+// one instruction. Out of line, so that BlocksVex stays small enough for
+// the cache of decoded instructions.
+__attribute__((noinline, target("avx,bmi,bmi2"))) void BlocksVexOne(std::array<std::uint64_t, 8>& chain,
+                                                                    const std::uint8_t* blocks, std::size_t count)
 {
     BlocksBody(chain, blocks, count);
+}
+
+// A count GCC cannot see: it unrolls two-run loops whole despite
+// `#pragma GCC unroll 1`, and the block then overflows the cache of
+// decoded instructions.
+inline std::size_t Opaque(std::size_t count)
+{
+    asm("" : "+r"(count));
+    return count;
+}
+
+// Blocks by pairs where the processor also has AVX2, the schedule
+// software-pipelined: a pair's words are made among the rounds of the pair
+// before, one step every four rounds of both its blocks. Made in the
+// pair's own rounds, the vector work bunched into its first block, which
+// the processor could not dispatch as fast as the rounds alone run (AMD
+// Zen 3, six operations a cycle): 0.90 of OpenSSL one block at a time,
+// 0.88 by pairs that way, 0.95 pipelined (measured).
+__attribute__((flatten, target("avx2,bmi,bmi2"))) void BlocksVex(std::array<std::uint64_t, 8>& chain,
+                                                                 const std::uint8_t* blocks, std::size_t count)
+{
+    if (count < 2)
+        return BlocksVexOne(chain, blocks, count);
+    alignas(16) std::uint64_t words[2][2][80];
+    // The schedule's eight vectors in memory aligned by hand: they do not
+    // all fit in registers beside the rounds, and mingw-w64 cannot align
+    // the stack for 256-bit spills, which it then makes unaligned.
+    alignas(16) std::uint8_t room[9 * sizeof(__m256i)];
+    TSchedulePair next;
+    next.Y = reinterpret_cast<__m256i*>((reinterpret_cast<std::uintptr_t>(room) + 31) / 32 * 32);
+    next.Kw = words[0][0];
+    next.KwSecond = words[0][1];
+    next.Load(blocks);
+#pragma GCC unroll 1
+    for (std::size_t t = 0; t < 64; t += 16) {
+        next.Make<0>(t);
+        next.Make<1>(t + 2);
+        next.Make<2>(t + 4);
+        next.Make<3>(t + 6);
+        next.Make<4>(t + 8);
+        next.Make<5>(t + 10);
+        next.Make<6>(t + 12);
+        next.Make<7>(t + 14);
+    }
+    std::size_t current = 0;
+    // While another pair follows, its words are made among these rounds.
+    for (; count >= 4; count -= 2, blocks += 256, current ^= 1) {
+        next.Kw = words[current ^ 1][0];
+        next.KwSecond = words[current ^ 1][1];
+        next.Load(blocks + 256);
+#pragma GCC unroll 1
+        for (std::size_t half = 0; half < Opaque(2); ++half) {
+            const std::uint64_t* kw = words[current][half];
+            auto [a, b, c, d, e, f, g, h] = chain;
+            std::uint64_t bc = b ^ c;
+#pragma GCC unroll 1
+            for (std::size_t r = 0; r < Opaque(2); ++r) {
+                SixteenRoundsMaking<0>(kw + 32 * r, next, 16 * half + 8 * r, a, b, c, d, e, f, g, h, bc);
+                SixteenRoundsMaking<4>(kw + 32 * r + 16, next, 16 * half + 8 * r + 4, a, b, c, d, e, f, g, h, bc);
+            }
+            TWordsMade made{kw};
+            SixteenRounds<false>(made, 64, a, b, c, d, e, f, g, h, bc);
+            AddInto(chain, {a, b, c, d, e, f, g, h});
+        }
+    }
+    // The last pair, its words made.
+#pragma GCC unroll 1
+    for (std::size_t half = 0; half < 2; ++half) {
+        TWordsMade made{words[current][half]};
+        auto [a, b, c, d, e, f, g, h] = chain;
+        std::uint64_t bc = b ^ c;
+#pragma GCC unroll 1
+        for (std::size_t t = 0; t < 80; t += 16)
+            SixteenRounds<false>(made, t, a, b, c, d, e, f, g, h, bc);
+        AddInto(chain, {a, b, c, d, e, f, g, h});
+    }
+    count -= 2;
+    blocks += 256;
+    if (count)
+        BlocksVexOne(chain, blocks, count);
 }
 
 // Flattened: the schedule's steps, which need AVX-512, are inlined here,
