@@ -147,8 +147,7 @@ struct TScheduleAvx512 : TSchedule {
 // flattened instead.
 struct TSchedulePair {
     __m256i* Y; // eight: W[t] and W[t + 1] in Y[t / 2 % 8], the first block's in the low half, the second's in the high
-    std::uint64_t* Kw;       // the first block's words with their constants added, eighty
-    std::uint64_t* KwSecond; // the second block's
+    std::uint64_t* Kw; // the first block's words with their constants added, eighty, then the second block's
 
     __attribute__((target("avx2"))) static __m256i Rotr(__m256i x, int n)
     {
@@ -196,7 +195,7 @@ struct TSchedulePair {
             _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(Sha512Constants + t)));
         const __m256i sum = _mm256_add_epi64(words, constants);
         _mm_store_si128(reinterpret_cast<__m128i*>(Kw + t), _mm256_castsi256_si128(sum));
-        _mm_store_si128(reinterpret_cast<__m128i*>(KwSecond + t), _mm256_extracti128_si256(sum, 1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(Kw + 80 + t), _mm256_extracti128_si256(sum, 1));
     }
 };
 #endif
@@ -357,7 +356,6 @@ __attribute__((flatten, target("avx2,bmi,bmi2"))) void BlocksVex(std::array<std:
     TSchedulePair next;
     next.Y = reinterpret_cast<__m256i*>((reinterpret_cast<std::uintptr_t>(room) + 31) / 32 * 32);
     next.Kw = words[0][0];
-    next.KwSecond = words[0][1];
     next.Load(blocks);
 #pragma GCC unroll 1
     for (std::size_t t = 0; t < 64; t += 16) {
@@ -374,7 +372,6 @@ __attribute__((flatten, target("avx2,bmi,bmi2"))) void BlocksVex(std::array<std:
     // While another pair follows, its words are made among these rounds.
     for (; count >= 4; count -= 2, blocks += 256, current ^= 1) {
         next.Kw = words[current ^ 1][0];
-        next.KwSecond = words[current ^ 1][1];
         next.Load(blocks + 256);
 #pragma GCC unroll 1
         for (std::size_t half = 0; half < Opaque(2); ++half) {
