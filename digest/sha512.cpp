@@ -146,7 +146,11 @@ struct TScheduleAvx512 : TSchedule {
 // Not always_inline, which GCC refuses across targets: BlocksVex is
 // flattened instead.
 struct TSchedulePair {
-    __m256i* Y; // eight: W[t] and W[t + 1] in Y[t / 2 % 8], the first block's in the low half, the second's in the high
+    // W[t] and W[t + 1] in Y[t / 2 % 8], the first block's in the low half
+    // and the second's in the high, and again in Y[t / 2 % 8 + 8]: a step
+    // reaches its seven neighbours from any of the first eight without
+    // wrapping, so one copy of the steps serves both halves of the ring.
+    __m256i* Y; // sixteen
     std::uint64_t* Kw; // the first block's words with their constants added, eighty, then the second block's
 
     __attribute__((target("avx2"))) static __m256i Rotr(__m256i x, int n)
@@ -162,31 +166,34 @@ struct TSchedulePair {
             const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * j));
             const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 128 + 16 * j));
             Y[j] = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), byteSwap);
+            Y[j + 8] = Y[j];
             StoreKw(2 * j, Y[j]);
         }
     }
 
+    // The step from y[J], y being Y or Y + 4.
     template <std::size_t J>
-    __attribute__((target("avx2"))) void Make(std::size_t t)
+    __attribute__((target("avx2"))) void Make(__m256i* y, std::size_t t)
     {
+        static_assert(J < 4);
 #ifdef _WIN32
         // mingw-w64 cannot align the stack to 32 bytes, so the vectors GCC
         // keeps in registers spill unaligned, across cache lines; reached
-        // through a pointer it cannot follow, they stay in the aligned room.
-        // Under wine: 0.86-0.90 of OpenSSL before, 0.92 after. On Linux,
-        // whose stack GCC aligns, the same pointer cost registers: 0.86.
-        __m256i* Y = this->Y;
-        asm("" : "+r"(Y));
+        // through a pointer it cannot follow, they stay in the aligned room
+        // (the loop's 256-bit stack accesses 29 -> 16; under wine 0.90 of
+        // OpenSSL -> 0.91). On Linux, whose stack GCC aligns, no gain.
+        asm("" : "+r"(y));
 #endif
         // Within each half, the two words that straddle two vectors.
-        const __m256i w1 = _mm256_alignr_epi8(Y[(J + 1) % 8], Y[J], 8);
-        const __m256i w9 = _mm256_alignr_epi8(Y[(J + 5) % 8], Y[(J + 4) % 8], 8);
-        const __m256i w14 = Y[(J + 7) % 8];
+        const __m256i w1 = _mm256_alignr_epi8(y[J + 1], y[J], 8);
+        const __m256i w9 = _mm256_alignr_epi8(y[J + 5], y[J + 4], 8);
+        const __m256i w14 = y[J + 7];
         const __m256i s0 = _mm256_xor_si256(_mm256_xor_si256(Rotr(w1, 1), Rotr(w1, 8)), _mm256_srli_epi64(w1, 7));
         const __m256i s1 =
             _mm256_xor_si256(_mm256_xor_si256(Rotr(w14, 19), Rotr(w14, 61)), _mm256_srli_epi64(w14, 6));
-        Y[J] = _mm256_add_epi64(_mm256_add_epi64(Y[J], s0), _mm256_add_epi64(w9, s1));
-        StoreKw(t + 16, Y[J]);
+        y[J] = _mm256_add_epi64(_mm256_add_epi64(y[J], s0), _mm256_add_epi64(w9, s1));
+        y[J + 8] = y[J];
+        StoreKw(t + 16, y[J]);
     }
 
     __attribute__((target("avx2"))) void StoreKw(std::size_t t, __m256i words)
@@ -299,22 +306,21 @@ __attribute__((always_inline)) inline void FourRounds(const std::uint64_t* kw, s
 }
 
 // Sixteen rounds from words made, with four steps of the next pair's
-// schedule among them, the k-th to the k + 3-th.
-template <std::size_t J>
+// schedule among them, the k-th to the k + 3-th, from y.
 __attribute__((always_inline)) inline void SixteenRoundsMaking(const std::uint64_t* kw, TSchedulePair& next,
-                                                               std::size_t k, std::uint64_t& a, std::uint64_t& b,
+                                                               __m256i* y, std::size_t k, std::uint64_t& a, std::uint64_t& b,
                                                                std::uint64_t& c, std::uint64_t& d, std::uint64_t& e,
                                                                std::uint64_t& f, std::uint64_t& g, std::uint64_t& h,
                                                                std::uint64_t& bc)
 {
     FourRounds(kw, a, b, c, d, e, f, g, h, bc);
-    next.Make<J + 0>(2 * k);
+    next.Make<0>(y, 2 * k);
     FourRounds(kw + 4, e, f, g, h, a, b, c, d, bc);
-    next.Make<J + 1>(2 * k + 2);
+    next.Make<1>(y, 2 * k + 2);
     FourRounds(kw + 8, a, b, c, d, e, f, g, h, bc);
-    next.Make<J + 2>(2 * k + 4);
+    next.Make<2>(y, 2 * k + 4);
     FourRounds(kw + 12, e, f, g, h, a, b, c, d, bc);
-    next.Make<J + 3>(2 * k + 6);
+    next.Make<3>(y, 2 * k + 6);
 }
 
 // A block alone where the processor has AVX, BMI1 and BMI2: vector and
@@ -327,7 +333,7 @@ __attribute__((noinline, target("avx,bmi,bmi2"))) void BlocksVexOne(std::array<s
     BlocksBody(chain, blocks, count);
 }
 
-// A count GCC cannot see: it unrolls two-run loops whole despite
+// A count GCC cannot see: it unrolls short loops whole despite
 // `#pragma GCC unroll 1`, and the block then overflows the cache of
 // decoded instructions.
 inline std::size_t Opaque(std::size_t count)
@@ -342,31 +348,35 @@ inline std::size_t Opaque(std::size_t count)
 // pair's own rounds, the vector work bunched into its first block, which
 // the processor could not dispatch as fast as the rounds alone run (AMD
 // Zen 3, six operations a cycle): 0.90 of OpenSSL one block at a time,
-// 0.88 by pairs that way, 0.95 pipelined (measured).
+// 0.88 by pairs that way, 0.93-0.95 pipelined (measured). The loop is
+// sixteen rounds, the ring of vectors doubled so that one copy of its four
+// steps serves both halves: as thirty-two rounds (4.7 KB of code) its speed
+// hung on where the loop fell, 0.75 of OpenSSL aligned to 64 bytes against
+// 0.93 where GCC put it; at 2.3 KB it holds 0.93 either way.
 __attribute__((flatten, target("avx2,bmi,bmi2"))) void BlocksVex(std::array<std::uint64_t, 8>& chain,
                                                                  const std::uint8_t* blocks, std::size_t count)
 {
     if (count < 2)
         return BlocksVexOne(chain, blocks, count);
     alignas(16) std::uint64_t words[2][2][80];
-    // The schedule's eight vectors in memory aligned by hand: they do not
+    // The schedule's vectors in memory aligned by hand: they do not
     // all fit in registers beside the rounds, and mingw-w64 cannot align
     // the stack for 256-bit spills, which it then makes unaligned.
-    alignas(16) std::uint8_t room[9 * sizeof(__m256i)];
+    alignas(16) std::uint8_t room[17 * sizeof(__m256i)];
     TSchedulePair next;
     next.Y = reinterpret_cast<__m256i*>((reinterpret_cast<std::uintptr_t>(room) + 31) / 32 * 32);
     next.Kw = words[0][0];
     next.Load(blocks);
 #pragma GCC unroll 1
     for (std::size_t t = 0; t < 64; t += 16) {
-        next.Make<0>(t);
-        next.Make<1>(t + 2);
-        next.Make<2>(t + 4);
-        next.Make<3>(t + 6);
-        next.Make<4>(t + 8);
-        next.Make<5>(t + 10);
-        next.Make<6>(t + 12);
-        next.Make<7>(t + 14);
+        next.Make<0>(next.Y, t);
+        next.Make<1>(next.Y, t + 2);
+        next.Make<2>(next.Y, t + 4);
+        next.Make<3>(next.Y, t + 6);
+        next.Make<0>(next.Y + 4, t + 8);
+        next.Make<1>(next.Y + 4, t + 10);
+        next.Make<2>(next.Y + 4, t + 12);
+        next.Make<3>(next.Y + 4, t + 14);
     }
     std::size_t current = 0;
     // While another pair follows, its words are made among these rounds.
@@ -379,10 +389,9 @@ __attribute__((flatten, target("avx2,bmi,bmi2"))) void BlocksVex(std::array<std:
             auto [a, b, c, d, e, f, g, h] = chain;
             std::uint64_t bc = b ^ c;
 #pragma GCC unroll 1
-            for (std::size_t r = 0; r < Opaque(2); ++r) {
-                SixteenRoundsMaking<0>(kw + 32 * r, next, 16 * half + 8 * r, a, b, c, d, e, f, g, h, bc);
-                SixteenRoundsMaking<4>(kw + 32 * r + 16, next, 16 * half + 8 * r + 4, a, b, c, d, e, f, g, h, bc);
-            }
+            for (std::size_t q = 0; q < Opaque(4); ++q)
+                SixteenRoundsMaking(kw + 16 * q, next, next.Y + 4 * (q & 1), 16 * half + 4 * q, a, b, c, d, e, f, g, h,
+                                    bc);
             TWordsMade made{kw};
             SixteenRounds<false>(made, 64, a, b, c, d, e, f, g, h, bc);
             AddInto(chain, {a, b, c, d, e, f, g, h});
