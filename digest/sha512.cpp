@@ -180,7 +180,7 @@ struct TSchedulePair {
         // mingw-w64 cannot align the stack to 32 bytes, so the vectors GCC
         // keeps in registers spill unaligned, across cache lines; reached
         // through a pointer it cannot follow, they stay in the aligned room
-        // (the loop's 256-bit stack accesses 29 -> 16; under wine 0.90 of
+        // (BlocksVex's 256-bit stack accesses 29 -> 16; under wine 0.90 of
         // OpenSSL -> 0.91). On Linux, whose stack GCC aligns, no gain.
         asm("" : "+r"(y));
 #endif
