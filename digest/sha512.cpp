@@ -290,9 +290,6 @@ void BlocksPortable(std::array<std::uint64_t, 8>& chain, const std::uint8_t* blo
 }
 
 #if defined(__x86_64__)
-// The same code where the processor has AVX, BMI1 and BMI2: vector and
-// scalar rotations take three operands, and save a move each; and-not is
-// one instruction.
 // Four rounds from words made; after them the names stand four places on.
 __attribute__((always_inline)) inline void FourRounds(const std::uint64_t* kw, std::uint64_t& a, std::uint64_t& b,
                                                       std::uint64_t& c, std::uint64_t& d, std::uint64_t& e,
@@ -308,10 +305,10 @@ __attribute__((always_inline)) inline void FourRounds(const std::uint64_t* kw, s
 // Sixteen rounds from words made, with four steps of the next pair's
 // schedule among them, the k-th to the k + 3-th, from y.
 __attribute__((always_inline)) inline void SixteenRoundsMaking(const std::uint64_t* kw, TSchedulePair& next,
-                                                               __m256i* y, std::size_t k, std::uint64_t& a, std::uint64_t& b,
-                                                               std::uint64_t& c, std::uint64_t& d, std::uint64_t& e,
-                                                               std::uint64_t& f, std::uint64_t& g, std::uint64_t& h,
-                                                               std::uint64_t& bc)
+                                                               __m256i* y, std::size_t k, std::uint64_t& a,
+                                                               std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
+                                                               std::uint64_t& e, std::uint64_t& f, std::uint64_t& g,
+                                                               std::uint64_t& h, std::uint64_t& bc)
 {
     FourRounds(kw, a, b, c, d, e, f, g, h, bc);
     next.Make<0>(y, 2 * k);
