@@ -162,6 +162,33 @@ TEnginePath EnginePath(TDigestKind kind)
     return Chosen[kind].load(std::memory_order_relaxed);
 }
 
+double CostAgainstMd5(TDigestKind kind)
+{
+    switch (EnginePath(kind)) {
+    case TEnginePath::Portable:
+        switch (kind) {
+        case TDigestKind::Sha1:
+            return 1.7;
+        case TDigestKind::Sha256:
+            return 2.6;
+        case TDigestKind::Sha512:
+            return 1.1;
+        case TDigestKind::Blake2b:
+            return 0.66;
+        default:
+            return 1;
+        }
+    case TEnginePath::ShaExtensions:
+        return 0.45;
+    case TEnginePath::AvxBmi2:
+    case TEnginePath::Avx512:
+        return 0.83;
+    case TEnginePath::Avx2:
+        return 0.6;
+    }
+    return 1;
+}
+
 bool UsePath(TDigestKind kind, TEnginePath path)
 {
     if (!Runs(kind, path))

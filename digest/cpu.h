@@ -32,6 +32,11 @@ TEnginePath FastestPath(TDigestKind kind);
 // chose another.
 TEnginePath EnginePath(TDigestKind kind);
 
+// Roughly what a byte costs `kind` on the path it runs now, against MD5's,
+// as measured on AMD Zen 3 and Zen 5: only the order counts, for a read
+// that shares its digests between two threads.
+double CostAgainstMd5(TDigestKind kind);
+
 // Tests and benchmarks only, never while that engine computes: `kind`
 // runs `path` from now on. False, and nothing changed, when the processor
 // cannot run it.

@@ -1,23 +1,29 @@
 #include "digest_set.h"
 
+#include "cpu.h"
+
 #include <algorithm>
 #include <system_error>
 
 namespace {
 
-// The first kind asked for (MD5 when it is) runs on the reading thread;
-// the others, on the helper. None asked: MD5.
+// None asked: MD5.
 TDigestKinds Asked(TDigestKinds kinds)
 {
     return kinds != 0 ? kinds : Bit(TDigestKind::Md5);
 }
 
+// The reading thread copies the bytes in besides, so it takes the quickest
+// digest and the helper the slower ones: SHA-256 with the SHA extensions
+// beside MD5 went from 0.93 of MD5 alone to 0.98 (Zen 5, two processors).
 TDigestKinds OwnKinds(TDigestKinds kinds)
 {
-    for (const TDigestInfo& info : DigestKinds)
-        if (Has(Asked(kinds), info.Kind))
-            return Bit(info.Kind);
-    return 0;
+    TDigestKind quickest = TDigestKind::Untold;
+    for (TDigestKind kind : ComputedKinds)
+        if (Has(Asked(kinds), kind) &&
+            (quickest == TDigestKind::Untold || CostAgainstMd5(kind) < CostAgainstMd5(quickest)))
+            quickest = kind;
+    return Bit(quickest);
 }
 
 } // namespace

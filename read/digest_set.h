@@ -1,7 +1,7 @@
-// The digests one read computes: the first on the reading thread (MD5 when
-// it is asked for), the others on a thread of their own over the same
-// blocks, so that a second digest costs no second read and little time. A
-// digest alone runs on the reading thread, with no helper.
+// The digests one read computes: the quickest on the reading thread, the
+// others on a thread of their own over the same blocks, so that a second
+// digest costs no second read and little time. A digest alone runs on the
+// reading thread, with no helper.
 #pragma once
 
 #include "blocks.h"

@@ -1,3 +1,4 @@
+#include "cpu.h"
 #include "file_fingerprint.h"
 #include "refused.h"
 #include "oracle.h"
@@ -74,6 +75,48 @@ TEST_F(FileFingerprintTest, MatchesMd5sumAtEverySizeEitherWay)
             EXPECT_EQ(seen.back(), size);
             EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
         }
+}
+
+// Which digest the reading thread computes and which its helper does
+// depends on the code each engine runs: every sharing, on either way of
+// reading, gives coreutils' fingerprints. Past half the helper's queue, so
+// that it works both while the file is read and once it is closed.
+TEST_F(FileFingerprintTest, DigestsSharedBetweenThreadsMatchCoreutils)
+{
+    const std::string path = Write("partagé.iso", (9 << 20) + 77);
+    TByKind<std::string> expected;
+    for (TDigestKind kind : ComputedKinds) {
+        expected[kind] = oracle::Sum(oracle::Tool(kind), path);
+        ASSERT_FALSE(expected[kind].empty()) << oracle::Tool(kind);
+    }
+    const struct {
+        const char* name;
+        TDigestKinds kinds;
+    } sets[] = {
+        {"MD5 and SHA-256", Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256)},
+        {"SHA-512 and BLAKE2b", Bit(TDigestKind::Sha512) | Bit(TDigestKind::Blake2b)},
+        {"every kind", EveryKind},
+    };
+    struct TFastestAfter {
+        ~TFastestAfter() { UseFastestPaths(); }
+    } fastestAfter;
+    for (bool portable : {false, true}) {
+        if (portable) {
+            for (TDigestKind kind : ComputedKinds)
+                ASSERT_TRUE(UsePath(kind, TEnginePath::Portable));
+        }
+        for (TReadWay way : Ways)
+            for (const auto& set : sets) {
+                SCOPED_TRACE(std::string(set.name) + ", " + WayName(way) + (portable ? ", portable" : ", fastest"));
+                const TFileFingerprint result = FileFingerprint(path, {}, way, set.kinds);
+                ASSERT_TRUE(result.Ok());
+                for (TDigestKind kind : ComputedKinds)
+                    EXPECT_EQ(result.Text(kind), Has(set.kinds, kind) ? expected[kind] : "") << oracle::Tool(kind);
+                if (Has(set.kinds, TDigestKind::Md5)) {
+                    EXPECT_EQ(FingerprintText(result.Fingerprint), expected[TDigestKind::Md5]);
+                }
+            }
+    }
 }
 
 TEST_F(FileFingerprintTest, FilesThatCannotBeReadGetNoFingerprint)
