@@ -84,7 +84,7 @@ void TDigestSet::Help()
             lock.lock();
             Faulted = Faulted || !read;
             ++Done;
-            if (ReaderWaiting)
+            if (ReaderWaiting && (Closing ? Done == Posted : Posted - Done <= BlocksKept / 2))
                 ReaderMoved.notify_one();
         }
         if (Stop)

@@ -47,9 +47,10 @@ private:
 
     // The blocks handed over and not yet done, and how many were handed and
     // are done: all under the lock. A side is woken only when it sleeps,
-    // and the helper only once half the queue is there: a wake-up costs
-    // more than hashing a block with SHA-256. (C++20's atomic waits hang
-    // under mingw's library.)
+    // the helper once half the queue is there and the reading thread once
+    // half is free (or all is done, when it closes): a wake-up costs more
+    // than hashing a block with SHA-256. (C++20's atomic waits hang under
+    // mingw's library.)
     struct TBlock {
         const std::uint8_t* Bytes;
         std::uint32_t Length;
