@@ -13,9 +13,10 @@ TDigestKinds Asked(TDigestKinds kinds)
     return kinds != 0 ? kinds : Bit(TDigestKind::Md5);
 }
 
-// The reading thread copies the bytes in besides, so it takes the quickest
-// digest and the helper the slower ones: SHA-256 with the SHA extensions
-// beside MD5 went from 0.93 of MD5 alone to 0.98 (Zen 5, two processors).
+// The reading thread hands the blocks out besides (and on POSIX systems
+// copies them in), so it takes the quickest digest and the helper the
+// slower ones: SHA-256 with the SHA extensions beside MD5 went from 0.93 of
+// MD5 alone to 0.98 (Zen 5, two processors).
 TDigestKinds OwnKinds(TDigestKinds kinds)
 {
     TDigestKind quickest = TDigestKind::Untold;
