@@ -1,6 +1,7 @@
 // A 1 GiB file fingerprinted as the window does it, on a worker thread,
 // mapped and read through, with the page cache warm and cold; against the
-// engine on the same bytes in memory and against md5sum.
+// engine on the same bytes in memory and against md5sum; and a 4 GiB one
+// read cold and warm.
 #include "bench_common.h"
 #include "job.h"
 #include "through_worker.h"
@@ -60,9 +61,9 @@ TFileFingerprint ThroughWorker(TReadWay way, TDigestKinds kinds = Bit(TDigestKin
 }
 
 // Takes the file out of the page cache; no root needed.
-void DropFromCache()
+void DropFromCache(const std::string& path = FilePath)
 {
-    const int descriptor = open(FilePath.c_str(), O_RDONLY);
+    const int descriptor = open(path.c_str(), O_RDONLY);
     fdatasync(descriptor);
     posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
     close(descriptor);
@@ -132,21 +133,73 @@ void PrintRatios(int rounds)
     std::printf("cold/warm time, md5sum: %.3f\n", Median(coldCoreutils) / Median(coreutils));
 }
 
-// What every read of the window costs now: SHA-256 beside MD5, on another
-// thread over the same blocks, against MD5 alone; warm, interleaved.
+// What a read costs while nothing tells the kind: SHA-256 beside MD5, on
+// another thread over the same blocks, against MD5 alone; warm, interleaved.
+// Cold too, as a fresh download is read: both processors are busy hashing
+// then, and whatever the read-ahead costs comes out of their time.
 void PrintSecondDigestRatio(int rounds)
 {
     const TDigestKinds both = Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256);
-    std::vector<double> alone, paired;
+    std::vector<double> alone, paired, coldPaired;
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
-        TFileFingerprint a, b;
+        TFileFingerprint a, b, c;
         alone.push_back(Seconds([&] { a = ThroughWorker(TReadWay::Read); }));
         paired.push_back(Seconds([&] { b = ThroughWorker(TReadWay::Read, both); }));
-        same = same && a.Fingerprint == b.Fingerprint && b.Text(TDigestKind::Sha256).size() == 64;
+        DropFromCache();
+        coldPaired.push_back(Seconds([&] { c = ThroughWorker(TReadWay::Read, both); }));
+        same = same && a.Fingerprint == b.Fingerprint && b.Text(TDigestKind::Sha256).size() == 64 &&
+               c.Fingerprint == b.Fingerprint && c.Text(TDigestKind::Sha256) == b.Text(TDigestKind::Sha256);
     }
     std::printf("ratio MD5+SHA-256 file path / MD5 file path: %.3f%s\n", Median(alone) / Median(paired),
                 same ? "" : "  FINGERPRINTS DIFFER");
+    std::printf("cold/warm time, MD5+SHA-256 read: %.3f\n", Median(coldPaired) / Median(paired));
+}
+
+// A download as large as a system image, read once as it comes off the
+// disk: long enough that the start of the read-ahead weighs nothing.
+constexpr std::uintmax_t LargeSize = std::uintmax_t(4) << 30;
+const std::string LargePath = "/tmp/orvenne-bench-4GiB";
+
+// Made once and kept, in pieces: it is never held whole in memory.
+void MakeLargeFile()
+{
+    std::error_code error;
+    if (std::filesystem::file_size(LargePath, error) == LargeSize)
+        return;
+    std::ofstream out(LargePath, std::ios::binary | std::ios::trunc);
+    std::mt19937_64 random(11);
+    std::vector<std::uint64_t> piece((16 << 20) / 8);
+    for (std::uintmax_t written = 0; written < LargeSize; written += piece.size() * 8) {
+        for (std::uint64_t& word : piece)
+            word = random();
+        out.write(reinterpret_cast<const char*>(piece.data()), std::streamsize(piece.size() * 8));
+    }
+}
+
+void PrintLargeColdRatio(int rounds)
+{
+    MakeLargeFile();
+    const std::string md5sum = "md5sum " + LargePath + " > /dev/null";
+    const TFileFingerprint first = ::ThroughWorker(LargePath, TReadWay::Read, Bit(TDigestKind::Md5));
+    std::vector<double> warm, cold, coreutils, coldCoreutils;
+    bool same = first.Length == LargeSize;
+    for (int round = 0; round < rounds; ++round) {
+        TFileFingerprint w, c;
+        warm.push_back(Seconds([&] { w = ::ThroughWorker(LargePath, TReadWay::Read, Bit(TDigestKind::Md5)); }));
+        coreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
+        DropFromCache(LargePath);
+        cold.push_back(Seconds([&] { c = ::ThroughWorker(LargePath, TReadWay::Read, Bit(TDigestKind::Md5)); }));
+        DropFromCache(LargePath);
+        coldCoreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
+        same = same && w.Fingerprint == first.Fingerprint && c.Fingerprint == first.Fingerprint;
+    }
+    const double mib = double(LargeSize) / (1 << 20);
+    std::printf("\n4 GiB, %d interleaved rounds (MiB/s)%s\n", rounds, same ? "" : "  FINGERPRINTS DIFFER");
+    std::printf("  read: warm %.0f, cold %.0f; md5sum: warm %.0f, cold %.0f\n", mib / Median(warm),
+                mib / Median(cold), mib / Median(coreutils), mib / Median(coldCoreutils));
+    std::printf("cold/warm time, read, 4 GiB: %.3f\n", Median(cold) / Median(warm));
+    std::printf("cold/warm time, md5sum, 4 GiB: %.3f\n", Median(coldCoreutils) / Median(coreutils));
 }
 
 } // namespace
@@ -156,5 +209,6 @@ int main(int argc, char** argv)
     return RunThenCompare(argc, argv, [] {
         PrintRatios(5);
         PrintSecondDigestRatio(9);
+        PrintLargeColdRatio(3);
     });
 }
