@@ -74,6 +74,7 @@ private:
 // neighbour slows both alike; the ratio is of the medians.
 inline void PrintRatios(int rounds)
 {
+    StayOnThisProcessor();
     std::printf("\n64 MiB, %d interleaved rounds:\n", rounds);
     for (const TEngine& engine : Engines) {
         // The chosen path, the portable one, and any other this processor

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -162,7 +163,10 @@ int main()
                 window.Finish();
             }));
             match = match && window.Message && window.Message->Answer == TAnswer::Match;
-            openssl.push_back(Seconds([&] { OpenSslFile(file, row.Md()); }));
+            // On a thread of its own, as the verdict's read is: each lands
+            // on whichever processor the system gives a new thread, and
+            // the two need not run at one speed.
+            openssl.push_back(Seconds([&] { std::thread([&] { OpenSslFile(file, row.Md()); }).join(); }));
 #ifndef _WIN32
             const std::string tool = std::string(row.Tool) + " '" + file.string() + "' > /dev/null";
             coreutils.push_back(Seconds([&] { std::system(tool.c_str()); }));
