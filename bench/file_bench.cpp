@@ -181,15 +181,16 @@ void PrintLargeColdRatio(int rounds)
 {
     MakeLargeFile();
     const std::string md5sum = "md5sum " + LargePath + " > /dev/null";
-    const TFileFingerprint first = ::ThroughWorker(LargePath, TReadWay::Read, Bit(TDigestKind::Md5));
+    const auto readLarge = [] { return ::ThroughWorker(LargePath, TReadWay::Read, Bit(TDigestKind::Md5)); };
+    const TFileFingerprint first = readLarge();
     std::vector<double> warm, cold, coreutils, coldCoreutils;
     bool same = first.Length == LargeSize;
     for (int round = 0; round < rounds; ++round) {
         TFileFingerprint w, c;
-        warm.push_back(Seconds([&] { w = ::ThroughWorker(LargePath, TReadWay::Read, Bit(TDigestKind::Md5)); }));
+        warm.push_back(Seconds([&] { w = readLarge(); }));
         coreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
         DropFromCache(LargePath);
-        cold.push_back(Seconds([&] { c = ::ThroughWorker(LargePath, TReadWay::Read, Bit(TDigestKind::Md5)); }));
+        cold.push_back(Seconds([&] { c = readLarge(); }));
         DropFromCache(LargePath);
         coldCoreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
         same = same && w.Fingerprint == first.Fingerprint && c.Fingerprint == first.Fingerprint;
