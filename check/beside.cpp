@@ -5,6 +5,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 namespace {
@@ -50,9 +51,90 @@ bool ListOrItsSignature(std::u16string_view name, std::u16string_view list)
     return SameIgnoringCase(name, list) || signs(name, list) || signs(list, name);
 }
 
+// The names a list may have had on its server, before a browser saved it:
+// browsers add ".txt" to a plain text, and " (1)" to a second copy.
+std::vector<std::string> NamesOnItsServer(const std::string& name)
+{
+    std::vector<std::string> names = {name};
+    const auto add = [&](std::string other) {
+        if (!other.empty() && std::find(names.begin(), names.end(), other) == names.end())
+            names.push_back(std::move(other));
+    };
+    for (std::size_t i = 0; i < names.size() && i < 4; ++i) {
+        const std::string current = names[i];
+        std::string lower = current;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return char(std::tolower((unsigned char)c)); });
+        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0)
+            add(current.substr(0, current.size() - 4));
+        // "x (1)", "x(1)", "x (1).txt": the copy's mark taken out.
+        const std::size_t open = current.rfind('(');
+        const std::size_t close = current.find(')', open == std::string::npos ? 0 : open);
+        if (open != std::string::npos && close != std::string::npos && close > open + 1 &&
+            std::all_of(current.begin() + std::ptrdiff_t(open) + 1, current.begin() + std::ptrdiff_t(close),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
+            const std::size_t from = open > 0 && current[open - 1] == ' ' ? open - 1 : open;
+            add(current.substr(0, from) + current.substr(close + 1));
+        }
+    }
+    return names;
+}
+
+// What one signature file beside the list at `path` says of it: detached,
+// over the list's bytes; clear-signed, a copy of the list that must give
+// the same lines; of another system, unchecked.
+TSignature OneListSignature(const std::filesystem::path& signaturePath, const std::string& signatureBytes,
+                            const std::string& bytes)
+{
+    TSignature signature;
+    const std::string name = BytesOf(signaturePath.filename());
+    switch (SignatureFormOf(signatureBytes, name)) {
+    case TSignatureForm::Detached:
+        signature = CheckSignature(bytes, BytesOf(signaturePath), nullptr);
+        break;
+    case TSignatureForm::ClearSigned: {
+        std::string signedText;
+        signature = CheckSignature(signatureBytes, {}, &signedText);
+        // The list beside it is the author's only if it gives what was signed.
+        if (signature.State != TSignatureState::Unusable && signature.State != TSignatureState::Unchecked &&
+            ReadEntries(FromUtf8(signedText)) != ReadEntries(FromUtf8(bytes)))
+            signature.State = TSignatureState::Bad;
+        break;
+    }
+    case TSignatureForm::Minisign:
+        signature.State = TSignatureState::OtherSystem;
+        signature.System = u"minisign";
+        break;
+    case TSignatureForm::Signify:
+        signature.State = TSignatureState::OtherSystem;
+        signature.System = u"signify";
+        break;
+    case TSignatureForm::Unknown:
+        signature.State = TSignatureState::Unusable;
+        break;
+    }
+    signature.File = FromUtf8(name);
+    return signature;
+}
+
+// Of the signatures found for one list, which speaks for it: one that says
+// it was changed, or that its key was revoked, is never hidden; else the
+// first good one; else the one that says most.
+int Weight(TSignatureState state)
+{
+    constexpr TSignatureState Order[] = {TSignatureState::Unusable,   TSignatureState::OtherSystem,
+                                         TSignatureState::UnknownKey, TSignatureState::WeakDigest,
+                                         TSignatureState::ExpiredSignature, TSignatureState::ExpiredKey,
+                                         TSignatureState::Good,       TSignatureState::Revoked,
+                                         TSignatureState::Bad};
+    const auto at = std::find(std::begin(Order), std::end(Order), state);
+    return at == std::end(Order) ? -1 : int(at - std::begin(Order));
+}
+
 // The signature of the list at `path`, whose bytes Orvenne read: inside
-// it (clear-signed), or beside it. For a clear-signed list that gpgv could
-// read, `text` becomes what gpgv says was signed: only those lines count.
+// it (clear-signed), or beside it, under any name its publisher gives one
+// ("L.sign", "L.gpg", "L.asc", "L.sig", for the list's name before a
+// browser changed it too). For a clear-signed list that gpgv could read,
+// `text` becomes what gpgv says was signed: only those lines count.
 TSignature ListSignature(const std::filesystem::path& path, const std::string& bytes, std::u16string& text)
 {
     TSignature signature;
@@ -62,10 +144,24 @@ TSignature ListSignature(const std::filesystem::path& path, const std::string& b
         signature.File = FromUtf8(BytesOf(path.filename()));
         if (signature.State != TSignatureState::Unusable && signature.State != TSignatureState::Unchecked)
             text = FromUtf8(signedText);
-    } else if (const auto beside = SignatureBeside(BytesOf(path))) {
-        signature = CheckSignature(bytes, *beside, nullptr);
-        signature.File = FromUtf8(BytesOf(NativePath(*beside).filename()));
+        return signature;
     }
+    std::vector<std::string> tried;
+    for (const std::string& name : NamesOnItsServer(BytesOf(path.filename())))
+        for (const char* ending : {".sign", ".gpg", ".asc", ".sig"}) {
+            const std::filesystem::path beside = path.parent_path() / NativePath(name + ending);
+            const std::string besideBytes = BytesOf(beside);
+            if (std::find(tried.begin(), tried.end(), besideBytes) != tried.end())
+                continue;
+            tried.push_back(besideBytes);
+            const auto signatureBytes = SmallFile(besideBytes, LargestSignature);
+            if (!signatureBytes)
+                continue;
+            const TSignature one = OneListSignature(beside, *signatureBytes, bytes);
+            const bool decided = signature.State == TSignatureState::Good;
+            if (Weight(one.State) > Weight(signature.State) && !(decided && one.State == TSignatureState::Good))
+                signature = one;
+        }
     return signature;
 }
 
@@ -187,11 +283,15 @@ THandedList ReadHandedList(const std::string& path)
     if (!std::filesystem::is_regular_file(native, error))
         return list;
     std::string bytes;
+    const auto named = ListKindOfName(path);
     switch (ReadSmallText(native, list.Text, &bytes)) {
     case TTextRead::NotText:
         list.Text.clear();
         return list; // a download named like a list
     case TTextRead::Unreadable:
+        // A download: its read says why it cannot be read.
+        if (!named)
+            return list;
         list.Refusal = TMessage{TAnswer::Refused,
                                 u"Impossible de lire la liste d'empreintes " +
                                     Quoted(FromUtf8(BytesOf(native.filename()))) + u".",
@@ -200,8 +300,16 @@ THandedList ReadHandedList(const std::string& path)
     case TTextRead::Text:
         break;
     }
+    // Named as no list, it is one by what it holds: lines that name files.
+    if (!named) {
+        const std::vector<TEntry> entries = ReadEntries(list.Text);
+        if (std::none_of(entries.begin(), entries.end(), [](const TEntry& entry) { return !entry.Name.empty(); })) {
+            list.Text.clear();
+            return list;
+        }
+    }
     list.List = true;
-    list.Kind = ListKindOfName(path).value_or(TDigestKind::Untold);
+    list.Kind = named.value_or(TDigestKind::Untold);
     list.Signature = ListSignature(native, bytes, list.Text);
     // The files it names, looked for beside it only, whatever folder a
     // line gives; never the list itself or its signature, which some lists

@@ -21,5 +21,6 @@ std::optional<TFound> FindBeside(const std::string& path);
 
 // A list of fingerprints handed over in place of a download (on the
 // command line, through "Open with", or dropped): its text, and the files
-// it names that lie beside it.
+// it names that lie beside it. A file named as no list is one when it is a
+// small text whose lines name files; else it is a download.
 THandedList ReadHandedList(const std::string& path);

@@ -68,6 +68,193 @@ struct TSigned {
     std::u16string_view Name;
 };
 
+// One sentence for each thing signed, whole: a list is « elle », the rest « il ».
+struct TSaid {
+    const char16_t* List;
+    const char16_t* File;
+    const char16_t* Pasted;
+
+    const char16_t* For(TSigned::TThing thing) const
+    {
+        return thing == TSigned::List ? List : thing == TSigned::File ? File : Pasted;
+    }
+};
+
+constexpr TSaid SignedByOne = {u"Liste signée par {signer} (clé {key}) {date}.",
+                               u"Fichier signé par {signer} (clé {key}) {date}.",
+                               u"Texte signé par {signer} (clé {key}) {date}."};
+constexpr TSaid SignedBySeveral = {u"Liste signée par {signers}.", u"Fichier signé par {signers}.",
+                                   u"Texte signé par {signers}."};
+constexpr TSaid OneOther = {u"Elle porte aussi une autre signature, d'une clé qui ne compte pas ici.",
+                            u"Il porte aussi une autre signature, d'une clé qui ne compte pas ici.",
+                            u"Il porte aussi une autre signature, d'une clé qui ne compte pas ici."};
+constexpr TSaid SeveralOthers = {u"Elle porte aussi {count} autres signatures, de clés qui ne comptent pas ici.",
+                                 u"Il porte aussi {count} autres signatures, de clés qui ne comptent pas ici.",
+                                 u"Il porte aussi {count} autres signatures, de clés qui ne comptent pas ici."};
+constexpr TSaid SignedByExpiredKey = {
+    u"Liste signée par {signer} {date}, avec une clé qui a expiré {expiry} : elle prouve que la liste n'a pas "
+    u"changé depuis, si cette clé était bien celle de l'auteur.",
+    u"Fichier signé par {signer} {date}, avec une clé qui a expiré {expiry} : elle prouve que le fichier n'a pas "
+    u"changé depuis, si cette clé était bien celle de l'auteur.",
+    u"Texte signé par {signer} {date}, avec une clé qui a expiré {expiry} : elle prouve que le texte n'a pas "
+    u"changé depuis, si cette clé était bien celle de l'auteur."};
+constexpr TSaid SignatureExpired = {
+    u"La signature de la liste a expiré {expiry} : elle ne prouve pas plus qu'une liste non signée, que le "
+    u"fichier est complet, pas qu'il vient de l'auteur.",
+    u"La signature {signature} a expiré {expiry} : elle ne prouve pas que le fichier vient de l'auteur.",
+    u"La signature du texte collé a expiré {expiry} : elle ne prouve pas qu'il vient de l'auteur."};
+constexpr TSaid SignatureWeak = {
+    u"La signature de la liste repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas "
+    u"plus qu'une liste non signée, que le fichier est complet, pas qu'il vient de l'auteur.",
+    u"La signature {signature} repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas que "
+    u"le fichier vient de l'auteur.",
+    u"La signature du texte collé repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas "
+    u"qu'il vient de l'auteur."};
+constexpr TSaid UnknownKeyFingerprint = {
+    u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
+    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
+    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé (gpg --import) pour qu'Orvenne en "
+    u"tienne compte.",
+    u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
+    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
+    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé (gpg --import) pour qu'Orvenne en "
+    u"tienne compte.",
+    u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
+    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
+    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé (gpg --import) pour qu'Orvenne en "
+    u"tienne compte."};
+constexpr TSaid UnknownKeyId = {
+    u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
+    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
+    u"ainsi, importez sa clé (gpg --import) pour qu'Orvenne en tienne compte.",
+    u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
+    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
+    u"ainsi, importez sa clé (gpg --import) pour qu'Orvenne en tienne compte.",
+    u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
+    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
+    u"ainsi, importez sa clé (gpg --import) pour qu'Orvenne en tienne compte."};
+constexpr TSaid OtherSystem = {
+    u"La liste est signée avec {system} ({signature}), qu'Orvenne ne vérifie pas encore : cette signature ne "
+    u"prouve rien ici.",
+    u"Le fichier est signé avec {system} ({signature}), qu'Orvenne ne vérifie pas encore : cette signature ne "
+    u"prouve rien ici.",
+    u"Le texte est signé avec {system}, qu'Orvenne ne vérifie pas encore : cette signature ne prouve rien ici."};
+constexpr TSaid NoGpgv = {
+    u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.",
+    u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.",
+    u"La signature du texte collé n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent."};
+constexpr TSaid Unusable = {u"La signature {signature} n'a pas pu être vérifiée.",
+                            u"La signature {signature} n'a pas pu être vérifiée.",
+                            u"La signature du texte collé n'a pas pu être vérifiée."};
+constexpr TSaid ChangedSinceSigned = {
+    u"Attention : la liste {name} a été modifiée après avoir été signée. Ne vous fiez pas à ses empreintes : "
+    u"téléchargez-la à nouveau depuis le site de l'auteur.",
+    u"Attention : le fichier {name} a été modifié après avoir été signé : sa signature {signature} ne lui "
+    u"correspond plus. Ne l'installez pas.",
+    u"Attention : le texte collé a été modifié après avoir été signé. Ne vous fiez pas à ses empreintes : "
+    u"copiez-le à nouveau depuis le site de l'auteur."};
+constexpr TSaid ChangedSinceSignedSummary = {u"liste {name} modifiée après sa signature",
+                                             u"fichier modifié après sa signature",
+                                             u"texte collé modifié après sa signature"};
+constexpr TSaid RevokedKey = {
+    u"Attention : la liste {name} est signée par une clé que son propriétaire a révoquée ({signer}). Ne vous y "
+    u"fiez pas.",
+    u"Attention : le fichier {name} est signé par une clé que son propriétaire a révoquée ({signer}). Ne "
+    u"l'installez pas.",
+    u"Attention : le texte collé est signé par une clé que son propriétaire a révoquée ({signer}). Ne vous y "
+    u"fiez pas."};
+constexpr TSaid RevokedKeySummary = {u"liste {name} signée par une clé révoquée",
+                                     u"fichier {name} signé par une clé révoquée",
+                                     u"texte collé signé par une clé révoquée"};
+constexpr TSaid SignedSummary = {u", signée par {signers}", u", fichier signé par {signers}",
+                                 u", texte signé par {signers}"};
+constexpr char16_t WeakKindProvesLess[] =
+    u"Mais une empreinte {kind} prouve seulement que le fichier est complet, pas qu'il vient de l'auteur.";
+constexpr char16_t UnsignedList[] =
+    u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
+
+// "A (clé …)", or "A (clé …), B (clé …) et C (clé …)"; with `keys`
+// false, the names alone.
+std::u16string Signers(const TSignature& signature, bool keys)
+{
+    std::u16string said;
+    const std::size_t count = signature.Signers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& [signer, fingerprint] = signature.Signers[i];
+        if (i > 0)
+            said += i + 1 == count ? u" et " : u", ";
+        said += signer.empty() ? std::u16string(u"une clé") : signer;
+        if (keys)
+            said += u" (clé " + ShortFingerprint(fingerprint) + u")";
+    }
+    return said;
+}
+
+// A signature that says no more than its absence would: what it is, for
+// the second line of a verdict; none for one that proves the author.
+std::u16string SignatureLine(TSigned what, const TSignature& signature)
+{
+    const std::u16string named = Quoted(signature.File);
+    const std::u16string expiry = signature.Expired ? FrenchDate(signature.Expired) : std::u16string(u"depuis");
+    const std::u16string signer = signature.Signer.empty() ? std::u16string(u"une clé") : signature.Signer;
+    switch (signature.State) {
+    case TSignatureState::Good: {
+        std::u16string line =
+            signature.Signers.size() > 1
+                ? Filled(SignedBySeveral.For(what.Thing), {{u"signers", Signers(signature, true)}})
+                : Filled(SignedByOne.For(what.Thing), {{u"signer", signer},
+                                                       {u"key", ShortFingerprint(signature.Fingerprint)},
+                                                       {u"date", FrenchDate(signature.Created)}});
+        if (signature.Others == 1)
+            line += u" " + std::u16string(OneOther.For(what.Thing));
+        else if (signature.Others > 1)
+            line += u" " + Filled(SeveralOthers.For(what.Thing), {{u"count", Number(signature.Others)}});
+        return line;
+    }
+    case TSignatureState::ExpiredKey:
+        return Filled(SignedByExpiredKey.For(what.Thing),
+                      {{u"signer", signer}, {u"date", FrenchDate(signature.Created)}, {u"expiry", expiry}});
+    case TSignatureState::ExpiredSignature:
+        return Filled(SignatureExpired.For(what.Thing), {{u"signature", named}, {u"expiry", expiry}});
+    case TSignatureState::WeakDigest:
+        return Filled(SignatureWeak.For(what.Thing), {{u"signature", named}});
+    case TSignatureState::UnknownKey:
+        return signature.KeyIdOnly
+                   ? Filled(UnknownKeyId.For(what.Thing), {{u"key", GroupedFingerprint(signature.Fingerprint)}})
+                   : Filled(UnknownKeyFingerprint.For(what.Thing),
+                            {{u"key", GroupedFingerprint(signature.Fingerprint)}});
+    case TSignatureState::OtherSystem:
+        return Filled(OtherSystem.For(what.Thing), {{u"system", signature.System}, {u"signature", named}});
+    case TSignatureState::Unchecked:
+        return Filled(NoGpgv.For(what.Thing), {{u"signature", named}});
+    case TSignatureState::Unusable:
+        return Filled(Unusable.For(what.Thing), {{u"signature", named}});
+    case TSignatureState::None:
+        return what.Thing == TSigned::List ? std::u16string(UnsignedList) : std::u16string();
+    case TSignatureState::Bad:
+    case TSignatureState::Revoked:
+        break;
+    }
+    return {};
+}
+
+// In place of any verdict: what was signed was changed since, or its key
+// was revoked.
+std::optional<TMessage> SignatureWarning(TSigned what, const TSignature& signature)
+{
+    const std::u16string named = Quoted(what.Name);
+    const std::u16string file = Quoted(signature.File);
+    const std::u16string signer = signature.Signer.empty() ? std::u16string(u"une clé") : signature.Signer;
+    const std::initializer_list<TPlaceholder> values = {{u"name", named}, {u"signature", file}, {u"signer", signer}};
+    if (signature.State == TSignatureState::Bad)
+        return TMessage{TAnswer::BadSignature, Filled(ChangedSinceSigned.For(what.Thing), values), true,
+                        Filled(ChangedSinceSignedSummary.For(what.Thing), values)};
+    if (signature.State == TSignatureState::Revoked)
+        return TMessage{TAnswer::RevokedKey, Filled(RevokedKey.For(what.Thing), values), true,
+                        Filled(RevokedKeySummary.For(what.Thing), values)};
+    return std::nullopt;
+}
+
 // What a signature adds to a verdict on a fingerprint: a line that says
 // who signed, or that nobody signed the list; in place of the verdict,
 // the warning that what was signed was changed since, or that its key was
@@ -76,95 +263,81 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
 {
     if (message.Answer != TAnswer::Match && message.Answer != TAnswer::Modified)
         return message;
+    if (auto warning = SignatureWarning(what, signature))
+        return *warning;
     const bool file = what.Thing == TSigned::File;
     const bool list = what.Thing == TSigned::List;
-    const bool feminine = list;
-    const std::u16string named = Quoted(what.Name);
-    const std::u16string thing = file   ? u"le fichier " + named
-                                 : list ? u"la liste " + named
-                                        : std::u16string(u"le texte collé");
-    const std::u16string ending = feminine ? u"e" : u"";
     if (message.Answer == TAnswer::Match && list)
-        message.Summary = u"conforme à " + named;
-    const std::u16string signer = signature.Signer.empty() ? std::u16string(u"une clé") : signature.Signer;
-    const std::u16string signedBy = file ? u"Fichier signé par " : list ? u"Liste signée par " : u"Texte signé par ";
-    std::u16string line;
-    switch (signature.State) {
-    case TSignatureState::Bad:
-        if (file)
-            return {TAnswer::BadSignature,
-                    u"Attention : le fichier " + named + u" a été modifié après avoir été signé : sa signature " +
-                        Quoted(signature.File) + u" ne lui correspond plus. Ne l'installez pas.",
-                    true, u"fichier modifié après sa signature"};
-        return {TAnswer::BadSignature,
-                u"Attention : " + thing + u" a été modifié" + ending + u" après avoir été signé" + ending +
-                    u". Ne vous fiez pas à ses empreintes : " + (list ? u"téléchargez-la" : u"copiez-le") +
-                    u" à nouveau depuis le site de l'auteur.",
-                true, thing.substr(3) + u" modifié" + ending + u" après sa signature"};
-    case TSignatureState::Revoked:
-        return {TAnswer::RevokedKey,
-                u"Attention : " + thing + u" est signé" + ending + u" par une clé que son propriétaire a révoquée (" +
-                    signer + u"). Ne vous y fiez pas.",
-                true, thing.substr(3) + u" signé" + ending + u" par une clé révoquée"};
-    case TSignatureState::Good:
-        line = signedBy + signer + u" (clé " + ShortFingerprint(signature.Fingerprint) + u") " +
-               FrenchDate(signature.Created) + u".";
+        message.Summary = u"conforme à " + Quoted(what.Name);
+    // A download with no signature of its own is the rule; a list's is worth saying.
+    if (signature.State == TSignatureState::None && !list)
+        return message;
+    std::u16string line = SignatureLine(what, signature);
+    if (ProvesAuthor(signature)) {
         // The author's own file: a fingerprint that differs is another
         // file's (another version's, most likely), not evidence of a change.
         if (file && message.Answer == TAnswer::Modified)
             return {TAnswer::OtherFile,
-                    u"Cette empreinte n'est pas celle de " + named + u", mais ce fichier est signé par son auteur. " +
-                        line + u"\nL'empreinte est sans doute celle d'une autre version." +
-                        PasteTheRightOne(kind),
+                    u"Cette empreinte n'est pas celle de " + Quoted(what.Name) +
+                        u", mais ce fichier est signé par son auteur. " + line +
+                        u"\nL'empreinte est sans doute celle d'une autre version." + PasteTheRightOne(kind),
                     true};
-        if (!file && StrengthOf(kind) < StrengthOf(TDigestKind::Sha256)) {
-            line += u" Mais une empreinte " + KindName(kind) +
-                    u" prouve seulement que le fichier est complet, pas qu'il vient de l'auteur.";
-            break;
-        }
-        if (message.Answer == TAnswer::Match)
-            message.Summary += (file ? u", fichier signé par " : list ? u", signée par " : u", texte signé par ") +
-                               signer;
-        break;
-    case TSignatureState::ExpiredKey:
-        line = signedBy + signer + u" " + FrenchDate(signature.Created) +
-               u", avec une clé qui a expiré depuis : elle prouve qu'il n'a pas changé, si cette clé était bien celle "
-               u"de l'auteur.";
-        break;
-    case TSignatureState::UnknownKey:
-        line = (file ? u"Le fichier est signé" : list ? u"La liste est signée" : u"Le texte est signé") +
-               std::u16string(u" par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG :\n") +
-               GroupedFingerprint(signature.Fingerprint) +
-               u"\nComparez-la à l'empreinte de clé que l'auteur publie sur son site ; si c'est la même, importez "
-               u"sa clé (gpg --import) pour qu'Orvenne en tienne compte.";
-        break;
-    case TSignatureState::Unchecked:
-        line = (what.Thing == TSigned::Pasted ? u"La signature du texte collé" : u"La signature " + Quoted(signature.File)) +
-               u" n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.";
-        break;
-    case TSignatureState::Unusable:
-        line = (what.Thing == TSigned::Pasted ? u"La signature du texte collé" : u"La signature " + Quoted(signature.File)) +
-               u" n'a pas pu être vérifiée.";
-        break;
-    case TSignatureState::None:
-        // A download with no signature of its own is the rule; a list's is worth saying.
-        if (!list)
-            return message;
-        line = u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
-        if (message.Answer == TAnswer::Match)
-            message.Summary += u", non signée";
-        break;
+        if (message.Answer == TAnswer::Match && (file || StrengthOf(kind) >= StrengthOf(TDigestKind::Sha256)))
+            message.Summary += Filled(SignedSummary.For(what.Thing), {{u"signers", Signers(signature, false)}});
+    } else if (list && signature.State == TSignatureState::None && message.Answer == TAnswer::Match) {
+        message.Summary += u", non signée";
     }
+    // However the list was signed, MD5 and SHA-1 prove no more than a whole download.
+    if (!file && message.Answer == TAnswer::Match && signature.State != TSignatureState::None &&
+        StrengthOf(kind) < StrengthOf(TDigestKind::Sha256))
+        line += u" " + Filled(WeakKindProvesLess, {{u"kind", KindName(kind)}});
     message.Text += u"\n" + line;
     return message;
+}
+
+// The verdict a download's own signature gives alone, with no fingerprint
+// to compare: « installer » only on a good signature by a key that counts.
+TMessage SignatureAlone(std::u16string_view name, const TSignature& signature)
+{
+    const TSigned what{TSigned::File, name};
+    if (auto warning = SignatureWarning(what, signature))
+        return *warning;
+    if (ProvesAuthor(signature))
+        return {TAnswer::Match, u"Vous pouvez installer le logiciel\n" + SignatureLine(what, signature), false,
+                Filled(u"fichier signé par {signers}", {{u"signers", Signers(signature, false)}})};
+    return {TAnswer::UnprovenSignature,
+            SignatureLine(what, signature) + u"\nPour vérifier le fichier, collez l'empreinte donnée par l'auteur.",
+            true};
 }
 
 // What a Windows program's own signature adds: who published it, as
 // Windows knows them, or that nobody signed it; in place of the verdict,
 // the warning that it was changed since it was signed, or that Windows
 // refuses its certificate.
+std::optional<TMessage> ProgramWarning(std::u16string_view name, const TSignature& signature)
+{
+    const std::u16string named = Quoted(name);
+    const std::u16string signer =
+        signature.Signer.empty() ? std::u16string(u"un éditeur que Windows reconnaît") : signature.Signer;
+    if (signature.State == TSignatureState::Bad)
+        return TMessage{TAnswer::BadSignature,
+                        Filled(u"Attention : le programme {name} a été modifié après avoir été signé par son éditeur : "
+                               u"sa signature ne lui correspond plus. Ne l'installez pas.",
+                               {{u"name", named}}),
+                        true, u"programme modifié après sa signature"};
+    if (signature.State == TSignatureState::Revoked)
+        return TMessage{TAnswer::RevokedKey,
+                        Filled(u"Attention : le programme {name} est signé avec un certificat révoqué, ou que Windows "
+                               u"refuse ({signer}). Ne l'installez pas.",
+                               {{u"name", named}, {u"signer", signer}}),
+                        true, u"programme signé par un certificat révoqué"};
+    return std::nullopt;
+}
+
 TMessage WithProgramSignature(TMessage message, std::u16string_view name, const TSignature& signature)
 {
+    if (auto warning = ProgramWarning(name, signature))
+        return *warning;
     if (message.Answer != TAnswer::Match && message.Answer != TAnswer::Modified)
         return message;
     const std::u16string named = Quoted(name);
@@ -173,16 +346,8 @@ TMessage WithProgramSignature(TMessage message, std::u16string_view name, const 
     std::u16string line;
     switch (signature.State) {
     case TSignatureState::Bad:
-        return {TAnswer::BadSignature,
-                u"Attention : le programme " + named +
-                    u" a été modifié après avoir été signé par son éditeur : sa signature ne lui correspond plus. "
-                    u"Ne l'installez pas.",
-                true, u"programme modifié après sa signature"};
     case TSignatureState::Revoked:
-        return {TAnswer::RevokedKey,
-                u"Attention : le programme " + named + u" est signé avec un certificat révoqué, ou que Windows refuse (" +
-                    signer + u"). Ne l'installez pas.",
-                true, u"programme signé par un certificat révoqué"};
+        break;
     case TSignatureState::Good:
         // Windows leaves parts of a signed program out of what it signs: a
         // fingerprint that differs may be another version's, or a program
@@ -209,11 +374,29 @@ TMessage WithProgramSignature(TMessage message, std::u16string_view name, const 
         break;
     case TSignatureState::Unchecked:
     case TSignatureState::Unusable:
+    case TSignatureState::ExpiredSignature:
+    case TSignatureState::WeakDigest:
+    case TSignatureState::OtherSystem:
         line = u"La signature du programme n'a pas pu être vérifiée.";
         break;
     }
     message.Text += u"\n" + line;
     return message;
+}
+
+// A program opened alone: Windows' word on its signature is a verdict
+// when it trusts the signature, or when the program was changed since.
+std::optional<TMessage> ProgramAlone(std::u16string_view name, const TSignature& signature)
+{
+    if (auto warning = ProgramWarning(name, signature))
+        return warning;
+    if (signature.State != TSignatureState::Good)
+        return std::nullopt;
+    const std::u16string signer =
+        signature.Signer.empty() ? std::u16string(u"un éditeur que Windows reconnaît") : signature.Signer;
+    return TMessage{TAnswer::Match,
+                    Filled(u"Vous pouvez installer le logiciel\nProgramme signé par {signer}.", {{u"signer", signer}}),
+                    false, Filled(u"programme signé par {signer}", {{u"signer", signer}})};
 }
 
 // The reference's line with the text compared, and its kind.
@@ -231,8 +414,8 @@ std::ostream& operator<<(std::ostream& out, TAnswer answer)
     static constexpr const char* Names[] = {"Match",    "Modified", "OtherKind",  "WrongLength", "NotHex",
                                             "NoLineForFile", "Disagree", "OtherFile", "TooLong", "Unreadable",
                                             "NeedFile", "NeedReference", "Refused", "StaleClipboard",
-                                            "PreviousFile", "BadSignature", "RevokedKey"};
-    static_assert(std::size(Names) == std::size_t(TAnswer::RevokedKey) + 1);
+                                            "PreviousFile", "BadSignature", "RevokedKey", "UnprovenSignature"};
+    static_assert(std::size(Names) == std::size_t(TAnswer::UnprovenSignature) + 1);
     return out << Names[std::size_t(answer)];
 }
 
@@ -502,14 +685,41 @@ void TCheck::PickLine(TActions& actions)
     }
 }
 
+bool TCheck::SignatureDecides() const
+{
+    if (!FileSignature || FileSignature->State == TSignatureState::None)
+        return false;
+    return !FileSignature->Program || ProgramAlone(BaseName(Path), *FileSignature).has_value();
+}
+
 TMessage TCheck::VerdictNow() const
 {
     const TMessage message = ReferenceVerdict();
     if (!FileSignature)
         return message;
-    return FileSignature->Program
-               ? WithProgramSignature(message, BaseName(Path), *FileSignature)
-               : WithSignature(message, {TSigned::File, BaseName(Path)}, *FileSignature, KindOf(LineOf(Reference)));
+    const std::u16string_view name = BaseName(Path);
+    const TSignature& signature = *FileSignature;
+    if (signature.Program) {
+        if (message.Answer == TAnswer::NeedReference)
+            if (auto alone = ProgramAlone(name, signature))
+                return *alone;
+        return WithProgramSignature(message, name, signature);
+    }
+    // Changed since its author signed it: whatever came with it, the
+    // clipboard's fingerprint included.
+    if (auto warning = SignatureWarning({TSigned::File, name}, signature))
+        return *warning;
+    if (message.Answer == TAnswer::NeedReference && SignatureDecides())
+        return SignatureAlone(name, signature);
+    // A fingerprint copied for something else says nothing against the
+    // author's own signature.
+    if (message.Answer == TAnswer::StaleClipboard && ProvesAuthor(signature)) {
+        TMessage alone = SignatureAlone(name, signature);
+        alone.Text += u"\nL'empreinte du presse-papiers ne correspond pas à ce fichier : elle est sans doute celle "
+                      u"d'un autre.";
+        return alone;
+    }
+    return WithSignature(message, {TSigned::File, name}, signature, KindOf(LineOf(Reference)));
 }
 
 TMessage TCheck::ReferenceVerdict() const
@@ -553,7 +763,7 @@ TMessage TCheck::ReferenceVerdict() const
 TMessage TCheck::Judge()
 {
     TMessage message = VerdictNow();
-    if (message.Answer == TAnswer::Match && List.empty() && !Taken)
+    if (message.Answer == TAnswer::Match && List.empty() && !Taken && !Given.empty())
         MatchedFile = Path;
     return message;
 }
@@ -601,6 +811,13 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
         const TPick pick = PickEntry(naming, BaseName(Path));
         if (pick.Status != TPick::Picked)
             return actions;
+        // A signed list counts as pasted: gpgv checks it, and only the
+        // lines it says were signed count.
+        if (ClearSigned(ToUtf8(text))) {
+            actions.Reference = std::u16string(text);
+            actions.Pasted = true;
+            return actions;
+        }
         reference = {pick.Entry.Hash, pick.Entry, TPick::Picked, false};
         named = true;
     } else {
@@ -801,7 +1018,8 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
         Taken = TTaken{TTaken::Beside, found.Source, Path, false, {}, found.Signature};
         Take(actions, {found.Line.Hash, found.Line, found.Status, false}, found.Line.Hash);
     }
-    const bool verdict = verdictWanted || !Given.empty() || Taken;
+    // The download's own signature is a verdict even with nothing to compare.
+    const bool verdict = verdictWanted || !Given.empty() || Taken || SignatureDecides();
     // A reference of another kind given during the read: its fingerprint
     // too, from a second read.
     if (verdict && (Needed(Reference) & ~Computed) != 0) {
@@ -813,6 +1031,18 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     Speaking = KindToShow();
     actions.Kind = Speaking;
     actions.Result = Texts[Speaking];
+    // A clear-signed text given during the read: gpgv checks it before
+    // the verdict, and the file, unchanged, is not read again.
+    if (verdict && !SignatureToCheck().empty()) {
+        actions.Read = Path;
+        actions.Unless = Stamp;
+        actions.Kinds = ToCompute();
+        actions.CheckSigned = SignatureToCheck();
+        Phase = TPhase::Reading;
+        VerdictWanted = true;
+        Rechecking = true;
+        return actions;
+    }
     if (verdict)
         actions.Message = Judge();
     return actions;

@@ -33,6 +33,9 @@ enum class TAnswer {
     PreviousFile,   // a bare fingerprint that matched the file chosen before, not this one
     BadSignature,   // the list was changed after it was signed
     RevokedKey,     // the list is signed by a key its owner revoked
+    // The download's own signature, given alone, proves nothing here: an
+    // unknown key, an expired or weak signature, one Orvenne cannot check.
+    UnprovenSignature,
 };
 
 // For test failures and traces: the answer's name.
@@ -62,6 +65,8 @@ struct TActions {
     std::optional<TDigestKind> Kind;
     std::optional<std::u16string> Result;
     std::optional<std::u16string> Reference;
+    // With Reference: it counts as pasted by the person, once written.
+    bool Pasted = false;
     std::optional<TMessage> Message;
 };
 
@@ -190,6 +195,8 @@ private:
     // The list's line for the file now chosen, shown in the field.
     void PickLine(TActions& actions);
     TMessage VerdictNow() const;
+    // The download's own signature gives a verdict with nothing to compare.
+    bool SignatureDecides() const;
     // The verdict on the reference alone, and where it came from.
     TMessage ReferenceVerdict() const;
     // The verdict now, remembering the file a bare fingerprint matched.

@@ -27,6 +27,8 @@ void TDriver::Apply(const TActions& actions)
         Window.SetResult(*actions.Result);
     if (actions.Reference)
         Window.SetReference(*actions.Reference);
+    if (actions.Reference && actions.Pasted)
+        Apply(Check.ReferencePasted());
     if (actions.Message) {
         ForgetVerdict();
         if (!actions.Message->Summary.empty()) {
@@ -120,10 +122,8 @@ void TDriver::Dropped(const TDrop& drop)
 
 void TDriver::HandedOver(const std::string& path)
 {
-    if (!ListKindOfName(path)) {
-        Window.OpenFile(path);
-        return;
-    }
+    // Whatever its name, a small text may be a list: it is read first,
+    // off the window's thread, and opened as a download if it is none.
     TWindow& window = Window;
     Lists.Start(path, [&window](unsigned serial) { window.PostReadEnded(serial); }, std::nullopt, 0,
                 TJobWork::HandedList);

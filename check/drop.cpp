@@ -81,7 +81,10 @@ std::optional<TDigestKind> ListKindOfName(std::string_view path)
     const auto ends = [&](std::string_view end) { return EndsWith(name, end); };
     const bool list = ends(".md5") || ends(".sha1") || ends(".sha256") || ends(".sha512") || ends(".b2") ||
                       ends(".digest") || ends(".md5sum") || ends(".sha256sum") || ends(".sha512sum") || has("sums") ||
-                      has("checksum") || ends("sum.txt") || ends("sums.txt") || has("shasums");
+                      has("checksum") || ends("sum.txt") || ends("sums.txt") || has("shasums") ||
+                      // Monero's clear-signed list, Qubes' digests, OpenBSD's lists.
+                      name == "hashes.txt" || ends(".digests") || name == "sha256" || name == "sha512" ||
+                      name == "sha1" || name == "md5";
     if (!list)
         return std::nullopt;
     // What the name says of the fingerprints in it, for lines that say

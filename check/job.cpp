@@ -165,13 +165,9 @@ std::optional<TSignature> TFingerprintJob::TState::OwnSignature(const TFileStamp
 {
     if (Cancelled.load(std::memory_order_relaxed))
         return std::nullopt;
-    std::optional<TSignature> signature;
-    if (const auto beside = SignatureBeside(Path)) {
-        signature = CheckFileSignature(*beside, Path);
-        signature->File = FromUtf8(BytesOf(NativePath(*beside).filename()));
-    } else {
+    std::optional<TSignature> signature = DownloadSignature(Path);
+    if (!signature)
         signature = ProgramSignature(Path);
-    }
     if (signature && FileStampNow(Path) != read)
         signature->State = TSignatureState::Unusable;
     return signature;

@@ -46,8 +46,8 @@ bool Pipe(TDescriptor& read, TDescriptor& write)
 
 } // namespace
 
-TProcessResult RunProcess(const std::vector<std::string>& arguments, std::string_view input,
-                          std::chrono::milliseconds limit)
+TProcessResult RunProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                          std::string_view input, std::chrono::milliseconds limit)
 {
     TProcessResult result;
     if (arguments.empty())
@@ -59,54 +59,73 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, std::string
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return result;
     TDescriptor inMine(pair[0]), inTheirs(pair[1]);
-    TDescriptor outMine, outTheirs, errMine, errTheirs;
-    if (!Pipe(outMine, outTheirs) || !Pipe(errMine, errTheirs))
-        return result;
+    // Output, errors and status, each read into its own text.
+    constexpr int Channels = 3;
+    TDescriptor mine[Channels], theirs[Channels];
+    for (int i = 0; i < Channels; ++i)
+        if (!Pipe(mine[i], theirs[i]))
+            return result;
+    std::string* const into[Channels] = {&result.Out, &result.Err, &result.StatusLines};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inTheirs.Value, 0);
-    posix_spawn_file_actions_adddup2(&actions, outTheirs.Value, 1);
-    posix_spawn_file_actions_adddup2(&actions, errTheirs.Value, 2);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    for (int i = 0; i < Channels; ++i)
+        posix_spawn_file_actions_adddup2(&actions, theirs[i].Value, i + 1);
+    std::vector<std::string> words = arguments;
+    for (std::string& word : words)
+        if (word == StatusChannel)
+            word = "3";
+    std::vector<char*> argv, envp;
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return result;
     inTheirs.Close();
-    outTheirs.Close();
-    errTheirs.Close();
+    for (TDescriptor& end : theirs)
+        end.Close();
 
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::size_t sent = 0;
     if (input.empty())
         shutdown(inMine.Value, SHUT_WR);
     bool late = false;
-    while (outMine.Value >= 0 || errMine.Value >= 0) {
-        pollfd watched[3] = {{outMine.Value, POLLIN, 0}, {errMine.Value, POLLIN, 0},
-                             {sent < input.size() ? inMine.Value : -1, POLLOUT, 0}};
+    const auto open = [&] {
+        for (const TDescriptor& end : mine)
+            if (end.Value >= 0)
+                return true;
+        return false;
+    };
+    while (open()) {
+        pollfd watched[Channels + 1];
+        for (int i = 0; i < Channels; ++i)
+            watched[i] = {mine[i].Value, POLLIN, 0};
+        watched[Channels] = {sent < input.size() ? inMine.Value : -1, POLLOUT, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             late = true;
             break;
         }
-        if (poll(watched, 3, int(left.count())) < 0 && errno != EINTR)
+        if (poll(watched, Channels + 1, int(left.count())) < 0 && errno != EINTR)
             break;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < Channels; ++i) {
             if (watched[i].fd < 0 || !(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             char buffer[65536];
             const ssize_t got = read(watched[i].fd, buffer, sizeof buffer);
             if (got > 0)
-                (i == 0 ? result.Out : result.Err).append(buffer, std::size_t(got));
+                into[i]->append(buffer, std::size_t(got));
             else if (got == 0 || errno != EINTR)
-                (i == 0 ? outMine : errMine).Close();
+                mine[i].Close();
         }
-        if (watched[2].fd >= 0 && (watched[2].revents & (POLLOUT | POLLHUP | POLLERR))) {
+        if (watched[Channels].fd >= 0 && (watched[Channels].revents & (POLLOUT | POLLHUP | POLLERR))) {
             const ssize_t put = send(inMine.Value, input.data() + sent, input.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (put > 0)
                 sent += std::size_t(put);

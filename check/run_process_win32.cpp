@@ -5,6 +5,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -73,26 +74,40 @@ void ReadAll(HANDLE from, std::string& into)
 
 } // namespace
 
-TProcessResult RunProcess(const std::vector<std::string>& arguments, std::string_view input,
-                          std::chrono::milliseconds limit)
+TProcessResult RunProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                          std::string_view input, std::chrono::milliseconds limit)
 {
     TProcessResult result;
     if (arguments.empty())
         return result;
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    THandle inRead, inWrite, outRead, outWrite, errRead, errWrite;
+    THandle inRead, inWrite, outRead, outWrite, errRead, errWrite, statusRead, statusWrite;
     if (!CreatePipe(&inRead.Value, &inWrite.Value, &inherited, 0) ||
         !CreatePipe(&outRead.Value, &outWrite.Value, &inherited, 0) ||
-        !CreatePipe(&errRead.Value, &errWrite.Value, &inherited, 0))
+        !CreatePipe(&errRead.Value, &errWrite.Value, &inherited, 0) ||
+        !CreatePipe(&statusRead.Value, &statusWrite.Value, &inherited, 0))
         return result;
     // Only the child's ends are inherited.
     SetHandleInformation(inWrite.Value, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(outRead.Value, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead.Value, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(statusRead.Value, HANDLE_FLAG_INHERIT, 0);
 
+    // An inherited handle keeps its value in the child: GnuPG's programs
+    // take it as the number given to --status-fd.
+    const std::string statusHandle = std::to_string(reinterpret_cast<std::uintptr_t>(statusWrite.Value));
     std::wstring line;
     for (const std::string& argument : arguments)
-        line += (line.empty() ? L"" : L" ") + Quoted(Passable(WideOf(argument)));
+        line += (line.empty() ? L"" : L" ") +
+                Quoted(Passable(WideOf(argument == StatusChannel ? statusHandle : argument)));
+    // The environment given, and the system's folder, without which a
+    // program's libraries may not load.
+    std::wstring block;
+    for (const std::string& variable : environment)
+        block += WideOf(variable) + L'\0';
+    if (const wchar_t* root = _wgetenv(L"SystemRoot"))
+        block += L"SystemRoot=" + std::wstring(root) + L'\0';
+    block += L'\0';
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -101,8 +116,8 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, std::string
     startup.hStdError = errWrite.Value;
     PROCESS_INFORMATION process{};
     const std::wstring program = WideOf(arguments[0]);
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process))
         return result;
     THandle child, thread;
     child.Value = process.hProcess;
@@ -110,10 +125,12 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, std::string
     inRead.Close();
     outWrite.Close();
     errWrite.Close();
+    statusWrite.Close();
 
     // Each stream on a thread of its own: a full pipe must never hold the others.
     std::thread out([&] { ReadAll(outRead.Value, result.Out); });
     std::thread err([&] { ReadAll(errRead.Value, result.Err); });
+    std::thread status([&] { ReadAll(statusRead.Value, result.StatusLines); });
     std::thread feed([&] {
         std::size_t sent = 0;
         DWORD put = 0;
@@ -131,9 +148,10 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, std::string
     feed.join();
     out.join();
     err.join();
-    DWORD status = 1;
-    GetExitCodeProcess(child.Value, &status);
+    status.join();
+    DWORD exitCode = 1;
+    GetExitCodeProcess(child.Value, &exitCode);
     result.Ran = ended;
-    result.Status = int(status);
+    result.Status = int(exitCode);
     return result;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -17,9 +18,6 @@ TSignatureKeys Keys;
 
 // gpgv has a signature to look at, a keyring and a list: seconds at most.
 constexpr std::chrono::milliseconds GpgvLimit{30000};
-
-// Larger than any signature people publish.
-constexpr std::uintmax_t LargestSignature = 64 << 10;
 
 std::vector<std::string> Fields(std::string_view line)
 {
@@ -58,43 +56,68 @@ std::u16string PublisherOf(std::string_view fingerprint)
     return {};
 }
 
-// The worse of two states: one bad signature makes the text bad, whatever
-// else signed it.
+// Which of several signatures that say nothing good speaks for them all:
+// the one that says most of who signed.
 int Rank(TSignatureState state)
 {
     switch (state) {
-    case TSignatureState::Bad:
-        return 7;
-    case TSignatureState::Revoked:
-        return 6;
-    case TSignatureState::Good:
-        return 5;
     case TSignatureState::ExpiredKey:
+        return 6;
+    case TSignatureState::ExpiredSignature:
+        return 5;
+    case TSignatureState::WeakDigest:
         return 4;
     case TSignatureState::UnknownKey:
         return 3;
-    case TSignatureState::Unusable:
+    case TSignatureState::OtherSystem:
         return 2;
-    case TSignatureState::Unchecked:
+    case TSignatureState::Unusable:
         return 1;
-    case TSignatureState::None:
+    default:
         break;
     }
     return 0;
 }
 
+// Digests a signature may not be made over: a forger can match them
+// (OpenPGP's numbers for MD5, SHA-1 and RIPEMD-160).
+bool WeakDigest(std::string_view algorithm)
+{
+    return algorithm == "1" || algorithm == "2" || algorithm == "3";
+}
+
+// One signature, as the lines from its NEWSIG say.
+struct TOneSignature {
+    TSignature Signature;
+    bool Valid = false;       // VALIDSIG came
+    std::string Digest;       // the digest algorithm VALIDSIG names
+    std::int64_t KeyExpired = 0;
+
+    // What it comes to: a good signature needs its VALIDSIG, and a digest
+    // no forger can match.
+    TSignature Closed() const
+    {
+        TSignature closed = Signature;
+        const bool good = closed.State == TSignatureState::Good || closed.State == TSignatureState::ExpiredKey ||
+                          closed.State == TSignatureState::ExpiredSignature;
+        if (good && !Valid)
+            closed.State = TSignatureState::Unusable;
+        else if (good && WeakDigest(Digest))
+            closed.State = TSignatureState::WeakDigest;
+        if (closed.State == TSignatureState::ExpiredKey)
+            closed.Expired = KeyExpired;
+        if (const std::u16string publisher = PublisherOf(closed.Fingerprint); !publisher.empty())
+            closed.Signer = publisher;
+        return closed;
+    }
+};
+
 } // namespace
 
 TSignature ReadGpgvStatus(std::string_view status)
 {
-    TSignature overall;
-    TSignature current;
-    bool any = false;
-    const auto close = [&] {
-        if (current.State != TSignatureState::None && Rank(current.State) > Rank(overall.State))
-            overall = current;
-        current = {};
-    };
+    std::vector<TSignature> signatures;
+    std::optional<TOneSignature> current;
     std::istringstream lines{std::string(status)};
     for (std::string line; std::getline(lines, line);) {
         // gpgv.exe ends its lines as Windows does.
@@ -109,41 +132,93 @@ TSignature ReadGpgvStatus(std::string_view status)
             continue;
         const std::string& keyword = fields[0];
         if (keyword == "NEWSIG") {
-            close();
-            any = true;
-        } else if (keyword == "GOODSIG" || keyword == "EXPSIG") {
-            current.State = TSignatureState::Good;
-            current.Signer = UserId(entry);
+            if (current)
+                signatures.push_back(current->Closed());
+            current.emplace();
+            continue;
+        }
+        if (!current)
+            continue;
+        TSignature& signature = current->Signature;
+        const auto state = [&](TSignatureState said) {
+            // Whatever else a signature's lines say, BADSIG stands.
+            if (signature.State != TSignatureState::Bad)
+                signature.State = said;
+            signature.Signer = UserId(entry);
+            if (signature.Fingerprint.empty() && fields.size() > 1) {
+                signature.Fingerprint = fields[1];
+                signature.KeyIdOnly = fields[1].size() == 16;
+            }
+        };
+        if (keyword == "GOODSIG") {
+            state(TSignatureState::Good);
+        } else if (keyword == "EXPSIG") {
+            state(TSignatureState::ExpiredSignature);
         } else if (keyword == "EXPKEYSIG") {
-            current.State = TSignatureState::ExpiredKey;
-            current.Signer = UserId(entry);
+            state(TSignatureState::ExpiredKey);
         } else if (keyword == "REVKEYSIG") {
-            current.State = TSignatureState::Revoked;
-            current.Signer = UserId(entry);
+            state(TSignatureState::Revoked);
         } else if (keyword == "BADSIG") {
-            current.State = TSignatureState::Bad;
-            current.Signer = UserId(entry);
-            if (fields.size() > 1)
-                current.Fingerprint = fields[1];
+            state(TSignatureState::Bad);
+        } else if (keyword == "KEYEXPIRED" && fields.size() > 1) {
+            current->KeyExpired = std::atoll(fields[1].c_str());
         } else if (keyword == "ERRSIG") {
             // Code 9: no public key; anything else, a signature gpgv cannot use.
-            current.State = fields.size() > 6 && fields[6] == "9" ? TSignatureState::UnknownKey : TSignatureState::Unusable;
-            current.Fingerprint = fields.size() > 7 && fields[7] != "-" ? fields[7] : fields.size() > 1 ? fields[1] : "";
+            signature.State = fields.size() > 6 && fields[6] == "9" ? TSignatureState::UnknownKey
+                                                                    : TSignatureState::Unusable;
+            // The fingerprint of the key that signed, where the signature
+            // names it (GnuPG 2.2 and later); else only its key id.
+            const bool whole = fields.size() > 7 && fields[7] != "-" && fields[7].size() >= 32;
+            signature.Fingerprint = whole ? fields[7] : fields.size() > 1 ? fields[1] : "";
+            signature.KeyIdOnly = !whole;
             if (fields.size() > 5)
-                current.Created = std::atoll(fields[5].c_str());
-        } else if (keyword == "VALIDSIG" && fields.size() > 3) {
-            current.Fingerprint = fields.size() > 10 ? fields[10] : fields[1];
-            current.Created = std::atoll(fields[3].c_str());
-        } else if (keyword == "NODATA" || keyword == "BADARMOR") {
-            if (current.State == TSignatureState::None)
-                current.State = TSignatureState::Unusable;
+                signature.Created = std::atoll(fields[5].c_str());
+            if (signature.State == TSignatureState::Unusable && fields.size() > 3 && WeakDigest(fields[3]))
+                signature.State = TSignatureState::WeakDigest;
+        } else if (keyword == "VALIDSIG" && fields.size() > 9) {
+            current->Valid = true;
+            current->Digest = fields[8];
+            signature.Fingerprint = fields.size() > 10 ? fields[10] : fields[1];
+            signature.KeyIdOnly = false;
+            signature.Created = std::atoll(fields[3].c_str());
+            if (signature.State == TSignatureState::ExpiredSignature || signature.State == TSignatureState::Good)
+                signature.Expired = std::atoll(fields[4].c_str());
         }
     }
-    close();
-    if (!any && overall.State == TSignatureState::None)
+    if (current)
+        signatures.push_back(current->Closed());
+
+    TSignature overall;
+    if (signatures.empty()) {
         overall.State = TSignatureState::Unusable;
-    if (const std::u16string publisher = PublisherOf(overall.Fingerprint); !publisher.empty())
-        overall.Signer = publisher;
+        return overall;
+    }
+    // One bad signature makes the text bad, whatever else signed it; one
+    // by a revoked key makes it suspect.
+    for (TSignatureState worst : {TSignatureState::Bad, TSignatureState::Revoked})
+        for (const TSignature& signature : signatures)
+            if (signature.State == worst) {
+                overall = signature;
+                overall.Others = signatures.size() - 1;
+                return overall;
+            }
+    // The good ones, each by a key that counts, name it; an unknown key
+    // beside them hides none.
+    for (const TSignature& signature : signatures)
+        if (signature.State == TSignatureState::Good) {
+            if (overall.State != TSignatureState::Good)
+                overall = signature;
+            overall.Signers.emplace_back(signature.Signer, signature.Fingerprint);
+        }
+    if (overall.State == TSignatureState::Good) {
+        overall.Others = signatures.size() - overall.Signers.size();
+        return overall;
+    }
+    overall = signatures.front();
+    for (const TSignature& signature : signatures)
+        if (Rank(signature.State) > Rank(overall.State))
+            overall = signature;
+    overall.Others = signatures.size() - 1;
     return overall;
 }
 
@@ -155,11 +230,9 @@ TSignatureKeys FindSignatureKeys(const std::string& programFolder, const std::st
         return std::filesystem::is_regular_file(path, error);
     };
 #ifndef _WIN32
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    for (std::string folder; keys.Gpgv.empty() && std::getline(folders, folder, ':');)
-        if (!folder.empty() && exists(std::filesystem::path(folder) / "gpgv"))
-            keys.Gpgv = (std::filesystem::path(folder) / "gpgv").string();
+    // Where the package puts it, never what PATH finds first.
+    if (exists(ORVENNE_GPGV))
+        keys.Gpgv = ORVENNE_GPGV;
     const std::filesystem::path installed =
         std::filesystem::path(programFolder) / ".." / "share" / "orvenne" / "orvenne-keys.gpg";
     if (exists(installed))
@@ -216,17 +289,21 @@ TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, 
         signature.State = TSignatureState::Unchecked;
         return signature;
     }
-    // A home of none: gpgv reads only the keyrings named, and writes nothing.
-    std::vector<std::string> arguments = {Keys.Gpgv, "--homedir", "/nonexistent/orvenne", "--status-fd", "2"};
+    // As apt runs it: a home of none, so that gpgv reads only the keyrings
+    // named and writes nothing; its status on a channel of its own, apart
+    // from what it says to people; and none of Orvenne's environment, the
+    // language above all, which would change what it writes.
+    std::vector<std::string> arguments = {Keys.Gpgv, "--homedir", "/nonexistent/orvenne", "--status-fd",
+                                          std::string(StatusChannel)};
     for (const std::string& keyring : Keys.Keyrings)
         arguments.insert(arguments.end(), {"--keyring", keyring});
     arguments.insert(arguments.end(), last.begin(), last.end());
-    const TProcessResult run = RunProcess(arguments, data, limit);
+    const TProcessResult run = RunProcess(arguments, {"LC_ALL=C"}, data, limit);
     if (!run.Ran) {
         signature.State = TSignatureState::Unusable;
         return signature;
     }
-    signature = ReadGpgvStatus(run.Err);
+    signature = ReadGpgvStatus(run.StatusLines);
     if (signedText)
         *signedText = signature.State == TSignatureState::Unusable ? std::string() : run.Out;
     return signature;
@@ -241,22 +318,79 @@ TSignature CheckSignature(std::string_view data, const std::string& signaturePat
     return RunGpgv({"--", signaturePath, "-"}, data, signedText, GpgvLimit);
 }
 
-TSignature CheckFileSignature(const std::string& signaturePath, const std::string& path)
+TSignatureForm SignatureFormOf(std::string_view bytes, std::string_view name)
 {
-    // gpgv reads the whole download: an hour is a disk at 1 MB/s for 4 GB.
-    return RunGpgv({"--", signaturePath, path}, {}, nullptr, std::chrono::hours(1));
+    std::size_t start = 0;
+    while (start < bytes.size() && std::isspace((unsigned char)bytes[start]))
+        ++start;
+    const std::string_view text = bytes.substr(start);
+    const auto begins = [&](std::string_view head) { return text.substr(0, head.size()) == head; };
+    if (ClearSigned(bytes))
+        return TSignatureForm::ClearSigned;
+    if (begins("-----BEGIN PGP SIGNATURE-----") || begins("-----BEGIN PGP MESSAGE-----"))
+        return TSignatureForm::Detached;
+    // Both write a comment line, then a line of base64.
+    if (begins("untrusted comment:")) {
+        const std::string_view comment = text.substr(0, text.find('\n'));
+        const bool minisign = comment.find("minisign") != std::string_view::npos ||
+                              (name.size() >= 8 && name.substr(name.size() - 8) == ".minisig");
+        return minisign ? TSignatureForm::Minisign : TSignatureForm::Signify;
+    }
+    // A binary OpenPGP packet: its first byte has its high bit set.
+    if (!bytes.empty() && ((unsigned char)bytes[0] & 0x80) != 0)
+        return TSignatureForm::Detached;
+    return TSignatureForm::Unknown;
 }
 
-std::optional<std::string> SignatureBeside(const std::string& file)
+std::optional<std::string> SmallFile(const std::string& path, std::uintmax_t largest)
 {
-    for (const char* ending : {".sign", ".gpg", ".asc", ".sig"}) {
-        const std::filesystem::path path = NativePath(file + ending);
-        std::error_code error;
-        const auto status = std::filesystem::symlink_status(path, error);
-        if (error || !std::filesystem::is_regular_file(status))
+    const std::filesystem::path native = NativePath(path);
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(native, error);
+    if (error || !std::filesystem::is_regular_file(status))
+        return std::nullopt;
+    std::ifstream file(native, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::string bytes(largest + 1, '\0');
+    file.read(bytes.data(), std::streamsize(bytes.size()));
+    if (file.bad())
+        return std::nullopt;
+    bytes.resize(std::size_t(file.gcount()));
+    if (bytes.size() > largest)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<TSignature> DownloadSignature(const std::string& path)
+{
+    for (const char* ending : {".sig", ".asc", ".sign", ".gpg", ".minisig"}) {
+        const std::string beside = path + ending;
+        const auto bytes = SmallFile(beside, LargestSignature);
+        if (!bytes)
             continue;
-        if (std::filesystem::file_size(path, error) <= LargestSignature && !error)
-            return file + ending;
+        const std::string name = BytesOf(NativePath(beside).filename());
+        TSignature signature;
+        switch (SignatureFormOf(*bytes, name)) {
+        case TSignatureForm::Detached:
+            // gpgv reads the whole download: an hour is a disk at 1 MB/s for 4 GB.
+            signature = RunGpgv({"--", beside, path}, {}, nullptr, std::chrono::hours(1));
+            break;
+        case TSignatureForm::Minisign:
+            signature.State = TSignatureState::OtherSystem;
+            signature.System = u"minisign";
+            break;
+        case TSignatureForm::Signify:
+            signature.State = TSignatureState::OtherSystem;
+            signature.System = u"signify";
+            break;
+        case TSignatureForm::ClearSigned:
+        case TSignatureForm::Unknown:
+            signature.State = TSignatureState::Unusable;
+            break;
+        }
+        signature.File = FromUtf8(name);
+        return signature;
     }
     return std::nullopt;
 }

@@ -8,30 +8,55 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 enum class TSignatureState {
-    None,        // no signature found
-    Unchecked,   // a signature is there, but no gpgv to check it
-    Good,        // made by a key the person has reason to trust
-    ExpiredKey,  // good, by a key that has expired since
-    Bad,         // the signed text was changed after it was signed
-    Revoked,     // good, by a key its owner revoked
-    UnknownKey,  // by a key neither shipped nor among the person's
-    Unusable,    // gpgv could not make sense of it
+    None,             // no signature found
+    Unchecked,        // a signature is there, but no gpgv to check it
+    Good,             // made by a key the person has reason to trust
+    ExpiredKey,       // good, made while its key was valid, by a key that has expired since
+    ExpiredSignature, // its author limited its life, and that life is over: worth no more than none
+    WeakDigest,       // made over SHA-1 or MD5, which a forger can match: worth no more than none
+    Bad,              // the signed text was changed after it was signed
+    Revoked,          // good, by a key its owner revoked
+    UnknownKey,       // by a key neither shipped nor among the person's
+    Unusable,         // gpgv could not make sense of it
+    OtherSystem,      // not OpenPGP (minisign, signify): Orvenne does not check those yet
 };
 
 struct TSignature {
     TSignatureState State = TSignatureState::None;
     std::u16string File;      // the signature's file name, the list's own when clear-signed
-    std::string Fingerprint;  // the primary key's fingerprint, or the key id gpgv named
+    // The primary key's fingerprint; for an unknown key, what gpgv named:
+    // the fingerprint of the key that signed (a signing subkey, perhaps),
+    // or only its 64-bit key id.
+    std::string Fingerprint;
+    bool KeyIdOnly = false;   // Fingerprint is a 64-bit key id, not a whole fingerprint
     std::u16string Signer;    // the publisher a shipped key is named after, else the key's user id
     std::int64_t Created = 0; // when it was made, in seconds since 1970
+    // ExpiredSignature: when the signature expired; ExpiredKey: when the
+    // key did, where gpgv said (0 otherwise).
+    std::int64_t Expired = 0;
+    // Good: every signer by a key that counts, Signer first, each with its
+    // key's fingerprint.
+    std::vector<std::pair<std::u16string, std::string>> Signers;
+    std::size_t Others = 0;   // the signatures it carries besides those it is named after
+    std::u16string System;    // OtherSystem: "minisign", "signify"
     bool Program = false;     // a Windows program's own (Authenticode), checked by Windows
 };
 
-// What gpgv's status lines say. Every signature counts: one bad or
-// revoked makes the whole bad.
+// A good signature by a key that counts: the only kind that proves who
+// published what it signs.
+inline bool ProvesAuthor(const TSignature& signature)
+{
+    return signature.State == TSignatureState::Good;
+}
+
+// What gpgv's status lines say, read as apt reads them: a good signature
+// is GOODSIG with its VALIDSIG, over a digest that cannot be forged.
+// Every signature counts: one bad or revoked makes the whole bad; else
+// the good ones name it, and the others are counted.
 TSignature ReadGpgvStatus(std::string_view status);
 
 // The keys whose signatures count, and the gpgv that checks them.
@@ -40,8 +65,9 @@ struct TSignatureKeys {
     std::vector<std::string> Keyrings; // Orvenne's own, then the person's
 };
 
-// Where they are for the program in `programFolder`: gpgv on the PATH; the
-// shipped keyring installed beside the program (share/orvenne), else the
+// Where they are for the program in `programFolder`: gpgv where the
+// system's package puts it (beside the program on Windows); the shipped
+// keyring installed beside the program (share/orvenne), else the
 // one `builtKeyring` names; the person's own GnuPG keyrings ($GNUPGHOME or
 // ~/.gnupg), those that exist. Nothing is created.
 TSignatureKeys FindSignatureKeys(const std::string& programFolder, const std::string& builtKeyring);
@@ -64,14 +90,28 @@ const std::vector<TPublisherKey>& PublisherKeys();
 // thread.
 TSignature CheckSignature(std::string_view data, const std::string& signaturePath, std::string* signedText);
 
-// Checks the detached signature at `signaturePath` over the file at
-// `path`, which gpgv reads itself.
-TSignature CheckFileSignature(const std::string& signaturePath, const std::string& path);
+// What a signature file holds, told by its bytes (and, between minisign
+// and signify, which write alike, its name).
+enum class TSignatureForm {
+    Detached,    // an OpenPGP signature of another file, armoured or not
+    ClearSigned, // an OpenPGP text that holds what it signs
+    Minisign,
+    Signify,     // OpenBSD's signify, OpenWrt's usign
+    Unknown,
+};
+TSignatureForm SignatureFormOf(std::string_view bytes, std::string_view name);
 
-// The detached signatures people publish beside `file`: its name with
-// ".sign", ".gpg", ".asc" or ".sig". Small regular files only, links not
-// followed.
-std::optional<std::string> SignatureBeside(const std::string& file);
+// Larger than any signature people publish.
+inline constexpr std::uintmax_t LargestSignature = 64 << 10;
+
+// A small regular file's bytes, a link not followed; none for anything else.
+std::optional<std::string> SmallFile(const std::string& path, std::uintmax_t largest);
+
+// The signature a download carries beside it, as people publish it: its
+// name with ".sig", ".asc", ".sign", ".gpg" or ".minisig". Checked over the
+// file at `path`, which gpgv reads itself; a signature of another system
+// is said to be one, unchecked. None when there is no such file.
+std::optional<TSignature> DownloadSignature(const std::string& path);
 
 // A text holds a clear-signed message.
 bool ClearSigned(std::string_view text);

@@ -106,3 +106,23 @@ std::size_t CaretAfter(std::u16string_view before, std::u16string_view after, st
     const std::size_t fromEnd = before.size() - std::min(caret, before.size());
     return after.size() >= fromEnd ? std::max(same, after.size() - fromEnd) : after.size();
 }
+
+std::u16string Filled(std::u16string_view sentence, std::initializer_list<TPlaceholder> values)
+{
+    std::u16string filled;
+    for (std::size_t at = 0; at < sentence.size();) {
+        bool replaced = false;
+        if (sentence[at] == u'{')
+            for (const TPlaceholder& value : values)
+                if (sentence.substr(at + 1, value.Name.size()) == value.Name &&
+                    sentence.substr(at + 1 + value.Name.size(), 1) == u"}") {
+                    filled += value.Value;
+                    at += value.Name.size() + 2;
+                    replaced = true;
+                    break;
+                }
+        if (!replaced)
+            filled += sentence[at++];
+    }
+    return filled;
+}

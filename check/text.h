@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -23,3 +24,11 @@ std::string BytesOf(const std::filesystem::path& path);
 // (blanks taken out of it while typing, most often): it stays by the text
 // it followed, rather than jumping to the end.
 std::size_t CaretAfter(std::u16string_view before, std::u16string_view after, std::size_t caret);
+
+// A whole sentence with its placeholders ("{signer}") filled in, each by
+// its value: the sentence is written once, whole, where it is said.
+struct TPlaceholder {
+    std::u16string_view Name;
+    std::u16string_view Value;
+};
+std::u16string Filled(std::u16string_view sentence, std::initializer_list<TPlaceholder> values);
