@@ -35,6 +35,9 @@ class Signatures : public testing::Test {
 protected:
     static inline fs::path Home, Trusted;
     static inline std::string Author, Stranger, Revoked, Expired; // fingerprints
+    // A second author the person trusts; a key made in 2020 that never
+    // expires; a stranger who signs with a subkey: fingerprints.
+    static inline std::string Second, Old, StrangerSubkey;
 
     static int Gpg(const std::string& arguments, const fs::path& home = Home)
     {
@@ -42,18 +45,30 @@ protected:
                             home.string() + "' " + arguments + " >/dev/null 2>&1")
                                .c_str());
     }
-    static std::string NewKey(const std::string& who, const std::string& options = "", const std::string& expiry = "0")
+    // The fingerprints of `who`'s key, the primary's first, then its subkeys'.
+    static std::vector<std::string> Fingerprints(const std::string& who)
     {
-        Gpg(options + " --quick-gen-key '" + who + "' ed25519 sign " + expiry);
         const fs::path listing = Home / "listing";
         std::system(("gpg --batch --homedir '" + Home.string() + "' --with-colons --list-keys '" + who + "' > '" +
                      listing.string() + "' 2>/dev/null")
                         .c_str());
+        std::vector<std::string> fingerprints;
         std::istringstream lines(Slurp(listing));
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("fpr:", 0) == 0)
-                return line.substr(12, 40);
-        return {};
+                fingerprints.push_back(line.substr(12, 40));
+        return fingerprints;
+    }
+    static std::string NewKey(const std::string& who, const std::string& options = "", const std::string& expiry = "0")
+    {
+        Gpg(options + " --quick-gen-key '" + who + "' ed25519 sign " + expiry);
+        const auto fingerprints = Fingerprints(who);
+        return fingerprints.empty() ? std::string() : fingerprints.front();
+    }
+    static std::string LastFingerprint(const std::string& who)
+    {
+        const auto fingerprints = Fingerprints(who);
+        return fingerprints.empty() ? std::string() : fingerprints.back();
     }
 
     static void SetUpTestSuite()
@@ -65,13 +80,19 @@ protected:
         Stranger = NewKey("Inconnu <inconnu@example.org>");
         Revoked = NewKey("Révoqué <revoque@example.org>");
         Expired = NewKey("Expiré <expire@example.org>", "--faked-system-time 20200101T000000!", "2020-06-01");
+        Second = NewKey("Seconde Autrice <seconde@example.org>");
+        Old = NewKey("Ancienne <ancienne@example.org>", "--faked-system-time 20200101T000000!");
+        const std::string stranger = NewKey("Inconnue Sous-clé <sous@example.org>");
+        Gpg("--quick-add-key " + stranger + " ed25519 sign 0");
+        StrangerSubkey = LastFingerprint("Inconnue Sous-clé <sous@example.org>");
         // The keys the person has: all but the stranger's, the revoked one
         // with the revocation its owner published since. The keys still
         // sign here, in the home that made them.
         const fs::path person = Home / "person";
         fs::create_directories(person);
         fs::permissions(person, fs::perms::owner_all, fs::perm_options::replace);
-        Gpg("--export --output '" + (Home / "public.gpg").string() + "' " + Author + " " + Revoked + " " + Expired);
+        Gpg("--export --output '" + (Home / "public.gpg").string() + "' " + Author + " " + Revoked + " " + Expired +
+            " " + Second + " " + Old);
         Gpg("--import '" + (Home / "public.gpg").string() + "'", person);
         std::string revocation = Slurp(Home / "openpgp-revocs.d" / (Revoked + ".rev"));
         revocation.erase(0, revocation.find(":-----BEGIN") + 1);
@@ -103,6 +124,25 @@ protected:
         }
     }
 
+    // A detached signature of `file` into `signature`, by every key in
+    // `keys` (several make one file of several signatures, as Bitcoin
+    // Core's); a key written with "!" signs with that very subkey.
+    static void SignDetached(const fs::path& file, const std::vector<std::string>& keys, const fs::path& signature,
+                             const std::string& options = "")
+    {
+        std::string users;
+        for (const std::string& key : keys)
+            users += " --local-user '" + key + "'";
+        fs::remove(signature);
+        Gpg(options + users + " --detach-sign --output '" + signature.string() + "' '" + file.string() + "'");
+    }
+    // A clear-signed copy of `file` into `copy`.
+    static void ClearSignCopy(const fs::path& file, const std::string& key, const fs::path& copy)
+    {
+        fs::remove(copy);
+        Gpg("--local-user " + key + " --clearsign --output '" + copy.string() + "' '" + file.string() + "'");
+    }
+
     TestFiles files;
 };
 
@@ -115,21 +155,111 @@ void ExpectSaid(const TMessage& message, TAnswer answer, std::u16string_view say
 
 const std::string ListText = ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256B) + "  autre.iso\n";
 
-// Status lines as gpgv writes them, a user id with its %XX escapes among them.
+// Status lines as gpgv writes them (taken from its runs over signatures
+// that GnuPG made), each signature from its NEWSIG: what Orvenne makes of
+// them, as apt would.
 TEST(GpgvStatus, LinesRead)
 {
-    const TSignature signature = ReadGpgvStatus(
-        "[GNUPG:] NEWSIG\r\n[GNUPG:] GOODSIG 804CF04124CA970C L%C3%A9a %25 <lea@example.org>\r\n"
-        "[GNUPG:] VALIDSIG 5E277FC9BD5E52D460CAB699804CF04124CA970C 2026-12-16 1797463385 0 4 0 22 8 00 "
-        "5E277FC9BD5E52D460CAB699804CF04124CA970C\r\n");
-    EXPECT_EQ(signature.State, TSignatureState::Good);
-    EXPECT_EQ(signature.Signer, u"Léa % <lea@example.org>");
-    EXPECT_EQ(signature.Fingerprint, "5E277FC9BD5E52D460CAB699804CF04124CA970C");
-    EXPECT_EQ(signature.Created, 1797463385);
-    // One bad signature beside a good one: the text is bad.
-    EXPECT_EQ(ReadGpgvStatus("[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG A B\n[GNUPG:] NEWSIG\n[GNUPG:] BADSIG C D\n").State,
-              TSignatureState::Bad);
-    EXPECT_EQ(ReadGpgvStatus("gpgv: no signed data\n").State, TSignatureState::Unusable);
+    const std::string Primary = "5E277FC9BD5E52D460CAB699804CF04124CA970C";
+    const std::string Subkey = "E198E7EA5CF803ACB177D286B3775A0FC31BF310";
+    const std::string Good = "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L%C3%A9a %25 <lea@example.org>\n"
+                             "[GNUPG:] VALIDSIG " + Primary + " 2026-12-16 1797463385 0 4 0 22 8 00 " + Primary + "\n";
+    const std::string Other = "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG D1FF53940D23C01E B <b@example.org>\n"
+                              "[GNUPG:] VALIDSIG E5A7F440FF90EA6387970B41D1FF53940D23C01E 2026-12-18 1797567266 0 4 0 "
+                              "22 8 00 E5A7F440FF90EA6387970B41D1FF53940D23C01E\n";
+    const std::string Unknown = "[GNUPG:] NEWSIG\n[GNUPG:] ERRSIG B3775A0FC31BF310 22 8 00 1797567266 9 " + Subkey +
+                                "\n[GNUPG:] NO_PUBKEY B3775A0FC31BF310\n";
+    const std::string Bad = "[GNUPG:] NEWSIG\n[GNUPG:] BADSIG 804CF04124CA970C L%C3%A9a <lea@example.org>\n";
+    const struct {
+        const char* name;
+        std::string status;
+        TSignatureState state;
+        std::string fingerprint;
+        bool keyIdOnly = false;
+        std::size_t signers = 0; // good ones named
+        std::size_t others = 0;
+        std::int64_t expired = 0;
+    } rows[] = {
+        {"good, with its VALIDSIG", Good, TSignatureState::Good, Primary, false, 1},
+        {"Windows' line ends", "[GNUPG:] NEWSIG\r\n[GNUPG:] GOODSIG 804CF04124CA970C L\r\n[GNUPG:] VALIDSIG " +
+                                   Primary + " 2026-12-16 1797463385 0 4 0 22 8 00 " + Primary + "\r\n",
+         TSignatureState::Good, Primary, false, 1},
+        {"GOODSIG without VALIDSIG", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L\n",
+         TSignatureState::Unusable, "804CF04124CA970C", true},
+        {"made over SHA-1", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L\n[GNUPG:] VALIDSIG " + Primary +
+                                " 2026-12-16 1797463385 0 4 0 22 2 00 " + Primary + "\n",
+         TSignatureState::WeakDigest, Primary},
+        {"made over MD5", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L\n[GNUPG:] VALIDSIG " + Primary +
+                              " 2026-12-16 1797463385 0 4 0 1 1 00 " + Primary + "\n",
+         TSignatureState::WeakDigest, Primary},
+        {"an expired signature", "[GNUPG:] NEWSIG old@x\n[GNUPG:] EXPSIG 3DBD3DAB8F475A77 Old <old@x>\n"
+                                 "[GNUPG:] VALIDSIG ED5E1DC6FF810D85D9A819B33DBD3DAB8F475A77 2020-03-01 1583020800 "
+                                 "1583107200 4 0 22 8 00 ED5E1DC6FF810D85D9A819B33DBD3DAB8F475A77\n",
+         TSignatureState::ExpiredSignature, "ED5E1DC6FF810D85D9A819B33DBD3DAB8F475A77", false, 0, 0, 1583107200},
+        {"a key expired since", "[GNUPG:] NEWSIG\n[GNUPG:] KEYEXPIRED 1590969600\n[GNUPG:] EXPKEYSIG 804CF04124CA970C "
+                                "L\n[GNUPG:] VALIDSIG " + Primary + " 2020-03-01 1583020800 0 4 0 22 8 00 " + Primary + "\n",
+         TSignatureState::ExpiredKey, Primary, false, 0, 0, 1590969600},
+        {"by a signing subkey: the primary key named", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG B3775A0FC31BF310 A\n"
+                                                       "[GNUPG:] VALIDSIG " + Subkey + " 2026-12-18 1797567266 0 4 0 "
+                                                       "22 8 00 " + Primary + "\n",
+         TSignatureState::Good, Primary, false, 1},
+        {"an unknown key, its fingerprint named", Unknown, TSignatureState::UnknownKey, Subkey},
+        {"an unknown key, its key id alone",
+         "[GNUPG:] NEWSIG\n[GNUPG:] ERRSIG 6294BE9B1A2B3C4D 1 8 00 1497463385 9 -\n", TSignatureState::UnknownKey,
+         "6294BE9B1A2B3C4D", true},
+        {"an algorithm gpgv cannot use", "[GNUPG:] NEWSIG\n[GNUPG:] ERRSIG 6294BE9B1A2B3C4D 99 8 00 1497463385 4 -\n",
+         TSignatureState::Unusable, "6294BE9B1A2B3C4D", true},
+        {"a revoked key", "[GNUPG:] NEWSIG\n[GNUPG:] REVKEYSIG 804CF04124CA970C L\n", TSignatureState::Revoked,
+         "804CF04124CA970C", true},
+        {"no signature at all", "[GNUPG:] NODATA 1\n", TSignatureState::Unusable, ""},
+        {"gpgv's words to people are not status", "gpgv: Good signature from \"L\"\n", TSignatureState::Unusable, ""},
+        // Several signatures in one file, as Bitcoin Core's SHA256SUMS.asc.
+        {"two good", Good + Other, TSignatureState::Good, Primary, false, 2},
+        {"an unknown key hides no good one", Unknown + Good, TSignatureState::Good, Primary, false, 1, 1},
+        {"one bad among good ones", Good + Bad + Other, TSignatureState::Bad, "804CF04124CA970C", true, 0, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TSignature signature = ReadGpgvStatus(row.status);
+        EXPECT_EQ(signature.State, row.state);
+        EXPECT_EQ(signature.Fingerprint, row.fingerprint);
+        EXPECT_EQ(signature.KeyIdOnly, row.keyIdOnly);
+        EXPECT_EQ(signature.Signers.size(), row.signers);
+        EXPECT_EQ(signature.Others, row.others);
+        EXPECT_EQ(signature.Expired, row.expired);
+    }
+    const TSignature good = ReadGpgvStatus(Good);
+    EXPECT_EQ(good.Signer, u"Léa % <lea@example.org>");
+    EXPECT_EQ(good.Created, 1797463385);
+    const TSignature two = ReadGpgvStatus(Good + Other);
+    ASSERT_EQ(two.Signers.size(), 2u);
+    EXPECT_EQ(two.Signers[1].first, u"B <b@example.org>");
+}
+
+// What a signature file is, by its bytes, as publishers lay them out.
+TEST(SignatureForms, ToldByTheirBytes)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        TSignatureForm form;
+    } rows[] = {
+        {"x.iso.asc", "-----BEGIN PGP SIGNATURE-----\n\niHUEABYIAB0WIQ\n-----END PGP SIGNATURE-----\n",
+         TSignatureForm::Detached},
+        {"x.iso.sig", std::string("\x88\x75\x04\x00\x16\x08", 6), TSignatureForm::Detached},
+        {"SHASUMS256.txt.asc", "-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\nab  x\n-----BEGIN PGP "
+                               "SIGNATURE-----\n", TSignatureForm::ClearSigned},
+        {"zig.tar.xz.minisig", "untrusted comment: signature from minisign secret key\nRUSGOq2UlX/Qqg==\n",
+         TSignatureForm::Minisign},
+        {"x.minisig", "untrusted comment: anything\nRUSGOq2UlX/Qqg==\n", TSignatureForm::Minisign},
+        {"sha256sums.sig", "untrusted comment: signed by key 5151f69420c3f508\nRWRRUfaUIMP1CO==\n",
+         TSignatureForm::Signify},
+        {"SHA256.sig", "untrusted comment: verify with openbsd-76-base.pub\nRWQ==\n", TSignatureForm::Signify},
+        {"x.sig", "<html>Not found</html>", TSignatureForm::Unknown},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(SignatureFormOf(row.bytes, row.name), row.form) << row.name;
+    }
 }
 
 TEST_F(Signatures, WhatGpgvSays)
@@ -273,49 +403,293 @@ TEST_F(Signatures, WhatThePersonIsTold)
     }
 }
 
-// A download signed itself ("x.iso.sig" beside it): the verdict says who
-// signed it; changed since it was signed, it is never to be installed,
-// whatever fingerprint came with it.
+// A download signed itself ("x.iso.sig" beside it, as Tails, Tor Browser
+// or Arch publish it): its signature is a verdict on its own, with or
+// without a fingerprint; « installer » only on a good signature by a key
+// that counts; changed since it was signed, never « installer », whatever
+// fingerprint came with it, the clipboard's included.
 TEST_F(Signatures, ADownloadSignedItself)
 {
+    const std::string minisign = "untrusted comment: signature from minisign secret key\n"
+                                 "RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3\n";
+    const std::string signify = "untrusted comment: signed by key 5151f69420c3f508\n"
+                                "RWRRUfaUIMP1CO4mXyh8mGkHKcXvZxKXvU8PcAAsM9C0QvMkKd0=\n";
+    enum TGiven { Nothing, Pasted, Clipboard };
     const struct {
         const char* name;
-        bool changed;           // rewritten after it was signed
-        std::u16string pasted;  // the fingerprint that came with it
+        std::vector<std::string> keys; // empty: the signature file below
+        std::string options;           // gpg's, when signing
+        std::string signature;         // its name, beside the download
+        std::string bytes;             // with no keys: what the signature file holds
+        bool changed;                  // the download rewritten after it was signed
+        TGiven given;
+        std::u16string reference;      // with Pasted or Clipboard
         TAnswer answer;
-        const char16_t* says;
+        std::u16string says;
+        std::u16string title;          // the verdict kept in sight; empty: none
     } rows[] = {
-        {"as signed", false, Md5A, TAnswer::Match, u"Fichier signé par Auteur Test"},
-        {"changed after signing, its new fingerprint from a mirror", true, Md5B, TAnswer::BadSignature,
-         u"a été modifié après avoir été signé"},
+        {"alone, as signed", {Author}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nFichier signé par Auteur Test <auteur@example.org> (clé ",
+         u"fichier signé par Auteur Test <auteur@example.org>"},
+        {"alone, armoured as .asc", {Author}, "--armor", ".asc", "", false, Nothing, u"", TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nFichier signé par Auteur Test", u"fichier signé par Auteur Test <auteur@example.org>"},
+        {"alone, changed after signing", {Author}, "", ".sig", "", true, Nothing, u"", TAnswer::BadSignature,
+         u"a été modifié après avoir été signé", u"fichier modifié après sa signature"},
+        {"alone, by a key nobody imported", {Stranger}, "", ".sig", "", false, Nothing, u"",
+         TAnswer::UnprovenSignature, u"Empreinte de la clé qui a signé :\n" + GroupedFingerprint(Stranger), u""},
+        {"alone, by a stranger's signing subkey", {StrangerSubkey + "!"}, "", ".sig", "", false, Nothing, u"",
+         TAnswer::UnprovenSignature, u"Empreinte de la clé qui a signé :\n" + GroupedFingerprint(StrangerSubkey) +
+                                         u"\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à "
+                                         u"celles de ses clés de signature", u""},
+        {"alone, a signature that expired", {Old}, "--faked-system-time 20200301T000000! --default-sig-expire 1d",
+         ".sig", "", false, Nothing, u"", TAnswer::UnprovenSignature, u"a expiré le 2 mars 2020", u""},
+        {"alone, made over SHA-1", {Author}, "--digest-algo SHA1", ".sig", "", false, Nothing, u"",
+         TAnswer::UnprovenSignature, u"repose sur SHA-1 ou MD5", u""},
+        {"alone, by a key expired since", {Expired}, "--faked-system-time 20200301T000000!", ".sig", "", false,
+         Nothing, u"", TAnswer::UnprovenSignature, u"avec une clé qui a expiré le 1 juin 2020", u""},
+        {"alone, by a revoked key", {Revoked}, "", ".sig", "", false, Nothing, u"", TAnswer::RevokedKey,
+         u"une clé que son propriétaire a révoquée", u"fichier «\u00a0logiciel.iso\u00a0» signé par une clé révoquée"},
+        {"alone, two authors", {Author, Second}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
+         u"Fichier signé par Auteur Test <auteur@example.org> (clé " + GroupedFingerprint(Author).substr(0, 9) +
+             u" … " + GroupedFingerprint(Author).substr(40) + u") et Seconde Autrice <seconde@example.org> (clé ",
+         u"fichier signé par Auteur Test <auteur@example.org> et Seconde Autrice <seconde@example.org>"},
+        {"alone, the author and a stranger", {Stranger, Author}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
+         u"Il porte aussi une autre signature, d'une clé qui ne compte pas ici.",
+         u"fichier signé par Auteur Test <auteur@example.org>"},
+        {"alone, minisign", {}, "", ".minisig", minisign, false, Nothing, u"", TAnswer::UnprovenSignature,
+         u"Le fichier est signé avec minisign («\u00a0logiciel.iso.minisig\u00a0»), qu'Orvenne ne vérifie pas encore",
+         u""},
+        {"alone, signify", {}, "", ".sig", signify, false, Nothing, u"", TAnswer::UnprovenSignature,
+         u"Le fichier est signé avec signify", u""},
+        {"alone, not a signature", {}, "", ".sig", "<html>404</html>", false, Nothing, u"", TAnswer::UnprovenSignature,
+         u"La signature «\u00a0logiciel.iso.sig\u00a0» n'a pas pu être vérifiée.", u""},
+        {"as signed, its fingerprint pasted", {Author}, "", ".sig", "", false, Pasted, Md5A, TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nFichier signé par Auteur Test", u"conforme à l'empreinte MD5, fichier signé par Auteur Test <auteur@example.org>"},
+        {"changed after signing, its new fingerprint from a mirror", {Author}, "", ".sig", "", true, Pasted, Md5B,
+         TAnswer::BadSignature, u"a été modifié après avoir été signé", u"fichier modifié après sa signature"},
         // Signed by its author: another version's fingerprint is no evidence of a change.
-        {"as signed, another file's fingerprint", false, Md5B, TAnswer::OtherFile, u"sans doute celle d'une autre version"},
+        {"as signed, another file's fingerprint", {Author}, "", ".sig", "", false, Pasted, Md5B, TAnswer::OtherFile,
+         u"sans doute celle d'une autre version", u""},
+        {"changed after signing, the clipboard's fingerprint another file's", {Author}, "", ".sig", "", true,
+         Clipboard, Sha256A, TAnswer::BadSignature, u"a été modifié après avoir été signé",
+         u"fichier modifié après sa signature"},
+        {"as signed, the clipboard's fingerprint another file's", {Author}, "", ".sig", "", false, Clipboard, Sha256B,
+         TAnswer::Match, u"\nL'empreinte du presse-papiers ne correspond pas à ce fichier",
+         u"fichier signé par Auteur Test <auteur@example.org>"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TestFiles folder;
         const std::u16string download = folder.Write(u"logiciel.iso", "a");
-        Sign(folder.Native(u"logiciel.iso"), Author, false);
-        fs::rename(folder.Native(u"logiciel.iso").string() + ".sign", folder.Native(u"logiciel.iso").string() + ".sig");
+        const fs::path signature = folder.Native(u"logiciel.iso").string() + row.signature;
+        if (row.keys.empty())
+            Spit(signature, row.bytes);
+        else
+            SignDetached(folder.Native(u"logiciel.iso"), row.keys, signature, row.options);
+        ASSERT_TRUE(fs::exists(signature));
         if (row.changed)
             folder.Write(u"logiciel.iso", "b");
         FakeWindow window;
-        window.Paste(row.pasted);
+        if (row.given == Pasted)
+            window.Paste(row.reference);
+        if (row.given == Clipboard)
+            window.Activate(row.reference);
         window.Choose(download);
         ASSERT_TRUE(window.Finish());
         const auto message = window.TakeMessage();
         ASSERT_TRUE(message);
         ExpectSaid(*message, row.answer, row.says);
+        EXPECT_EQ(message->Warning, row.answer != TAnswer::Match);
+        if (row.answer != TAnswer::Match) {
+            EXPECT_EQ(message->Text.find(u"Vous pouvez installer"), std::u16string::npos);
+        }
+        EXPECT_EQ(window.verdict, row.title);
+        // « Verifier » again, with the field as it stands: the same answer.
+        window.Verify();
+        ASSERT_TRUE(window.Finish());
+        const auto again = window.TakeMessage();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->Text, message->Text);
     }
-    // No signature of its own: nothing said of one.
+    // No signature of its own: nothing said of one, and no box without a
+    // fingerprint.
     TestFiles folder;
     FakeWindow window;
-    window.Paste(Md5A);
     window.Choose(folder.Write(u"logiciel.iso", "a"));
+    ASSERT_TRUE(window.Finish());
+    EXPECT_FALSE(window.TakeMessage());
+    window.CtrlV(Md5A);
     ASSERT_TRUE(window.Finish());
     const auto message = window.TakeMessage();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->Text, u"Vous pouvez installer le logiciel");
+}
+
+// Lists laid out as publishers lay them out, signed by the means each one
+// uses (Node's clear-signed copy and detached signature, Ubuntu's .gpg,
+// Debian's .sign, OpenWrt's usign, Monero's and Qubes' clear-signed lists,
+// OpenBSD's list) and as browsers save them (".txt" added, " (1)"): found
+// beside the download and handed over, each gets the verdict its
+// signatures give; a broken signature is never hidden by a good one.
+TEST_F(Signatures, ListsAndTheirSignatures)
+{
+    const std::string sha256 = ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256B) + "  autre.iso\n";
+    const std::string md5 = ToUtf8(Md5A) + "  logiciel.iso\n" + ToUtf8(Md5B) + "  autre.iso\n";
+    const std::string bsd = "SHA256 (logiciel.iso) = " + ToUtf8(Sha256A) + "\nSHA256 (autre.iso) = " + ToUtf8(Sha256B) + "\n";
+    const std::string monero = "# This GPG-signed message exists to confirm the SHA256 sums of Monero binaries.\n#\n"
+                               "## CLI\n" + ToUtf8(Sha256A) + " logiciel.iso\n" + ToUtf8(Sha256B) + " autre.iso\n";
+    // Qubes: every kind for the one file, each as its tool writes it.
+    const std::string qubes = ToUtf8(Md5A) + " *logiciel.iso\n" + ToUtf8(Sha1A) + " *logiciel.iso\n" +
+                              ToUtf8(Sha256A) + " *logiciel.iso\n" + ToUtf8(Sha512A) + " *logiciel.iso\n";
+    const std::string usign = "untrusted comment: signed by key 5151f69420c3f508\nRWRRUfaUIMP1CO4mXyh8mGkHK=\n";
+    enum TSign { Detached, ClearCopy, ClearInPlace, Raw, OfAnotherList };
+    struct TSignatureFile {
+        std::string name;
+        TSign how;
+        std::string key;     // with Raw: the file's bytes
+        std::string options = {};
+    };
+    const struct {
+        const char* name;
+        std::string list;   // its name
+        std::string text;
+        std::vector<TSignatureFile> signatures;
+        std::string changedTo; // the list rewritten once signed; empty: left as signed
+        TAnswer answer;
+        std::u16string says;
+    } rows[] = {
+        {"Node: a clear-signed copy and a detached signature", "SHASUMS256.txt", sha256,
+         {{"SHASUMS256.txt.asc", ClearCopy, Author}, {"SHASUMS256.txt.sig", Detached, Author}}, "", TAnswer::Match,
+         u"\nListe signée par Auteur Test"},
+        {"Node: the clear-signed copy alone", "SHASUMS256.txt", sha256, {{"SHASUMS256.txt.asc", ClearCopy, Author}}, "",
+         TAnswer::Match, u"\nListe signée par Auteur Test"},
+        {"Node: the list changed, not its clear-signed copy", "SHASUMS256.txt", sha256,
+         {{"SHASUMS256.txt.asc", ClearCopy, Author}}, ToUtf8(Sha256A) + "  logiciel.iso\n", TAnswer::BadSignature,
+         u"a été modifiée après avoir été signée"},
+        {"Ubuntu: .gpg", "SHA256SUMS", sha256, {{"SHA256SUMS.gpg", Detached, Author}}, "", TAnswer::Match,
+         u"\nListe signée par Auteur Test"},
+        {"a browser added .txt", "SHA256SUMS.txt", sha256, {{"SHA256SUMS.sign", Detached, Author}}, "",
+         TAnswer::Match, u"\nListe signée par Auteur Test"},
+        {"a browser's second copy", "SHA256SUMS (1)", sha256, {{"SHA256SUMS.sign", Detached, Author}}, "",
+         TAnswer::Match, u"\nListe signée par Auteur Test"},
+        {"Mint: sha256sum.txt.gpg", "sha256sum.txt", sha256, {{"sha256sum.txt.gpg", Detached, Author}}, "",
+         TAnswer::Match, u"\nListe signée par Auteur Test"},
+        {"a stranger's .sign, the author's .gpg: the author's decides", "SHA256SUMS", sha256,
+         {{"SHA256SUMS.sign", Detached, Stranger}, {"SHA256SUMS.gpg", Detached, Author}}, "", TAnswer::Match,
+         u"\nListe signée par Auteur Test"},
+        {"an empty .sign beside a good .asc: the good one decides", "SHA256SUMS", sha256,
+         {{"SHA256SUMS.sign", Raw, ""}, {"SHA256SUMS.asc", ClearCopy, Author}}, "", TAnswer::Match,
+         u"\nListe signée par Auteur Test"},
+        {"a broken .sign is not hidden by a good .gpg", "SHA256SUMS", sha256,
+         {{"SHA256SUMS.sign", OfAnotherList, Author}, {"SHA256SUMS.gpg", Detached, Author}}, "",
+         TAnswer::BadSignature, u"a été modifiée après avoir été signée"},
+        {"changed after signing, a good signature of the old list beside", "SHA256SUMS", sha256,
+         {{"SHA256SUMS.sign", Detached, Author}, {"SHA256SUMS.gpg", Detached, Author}},
+         ToUtf8(Sha256A) + "  logiciel.iso\n", TAnswer::BadSignature, u"a été modifiée après avoir été signée"},
+        {"OpenWrt: usign", "sha256sums", sha256, {{"sha256sums.sig", Raw, usign}}, "", TAnswer::Match,
+         u"\nLa liste est signée avec signify («\u00a0sha256sums.sig\u00a0»), qu'Orvenne ne vérifie pas encore"},
+        {"Monero: hashes.txt clear-signed", "hashes.txt", monero, {{"", ClearInPlace, Author}}, "", TAnswer::Match,
+         u"\nListe signée par Auteur Test"},
+        {"Qubes: DIGESTS clear-signed, SHA-512 taken", "logiciel.iso.DIGESTS", qubes, {{"", ClearInPlace, Author}}, "",
+         TAnswer::Match, u"\nListe signée par Auteur Test"},
+        {"OpenBSD: SHA256", "SHA256", bsd, {}, "", TAnswer::Match, u"\nLa liste n'est pas signée"},
+        {"MD5, by a key nobody imported", "MD5SUMS", md5, {{"MD5SUMS.sign", Detached, Stranger}}, "", TAnswer::Match,
+         u"Mais une empreinte MD5 prouve seulement que le fichier est complet, pas qu'il vient de l'auteur."},
+        {"MD5, by the author", "MD5SUMS", md5, {{"MD5SUMS.sign", Detached, Author}}, "", TAnswer::Match,
+         u"Mais une empreinte MD5 prouve seulement que le fichier est complet"},
+        {"a signature that expired", "SHA256SUMS", sha256,
+         {{"SHA256SUMS.sign", Detached, Old, "--faked-system-time 20200301T000000! --default-sig-expire 1d"}}, "",
+         TAnswer::Match, u"\nLa signature de la liste a expiré le 2 mars 2020 : elle ne prouve pas plus qu'une liste "
+                         u"non signée"},
+        {"several signatures: two authors and a stranger", "SHA256SUMS", sha256,
+         {{"SHA256SUMS.asc", Detached, Author + " " + Second + " " + Stranger, "--armor"}}, "", TAnswer::Match,
+         u") et Seconde Autrice <seconde@example.org> (clé "},
+    };
+    for (const auto& row : rows) {
+        for (bool handed : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (handed ? ", handed over" : ", found beside"));
+            TestFiles folder;
+            const fs::path list = folder.Native(FromUtf8(row.list));
+            Spit(list, row.text);
+            for (const TSignatureFile& signature : row.signatures) {
+                const fs::path path = folder.Native(FromUtf8(signature.name));
+                std::vector<std::string> keys;
+                std::istringstream words(signature.key);
+                for (std::string key; words >> key;)
+                    keys.push_back(key);
+                switch (signature.how) {
+                case Detached:
+                    SignDetached(list, keys, path, signature.options);
+                    break;
+                case ClearCopy:
+                    ClearSignCopy(list, signature.key, path);
+                    break;
+                case ClearInPlace:
+                    Sign(list, signature.key, true);
+                    break;
+                case Raw:
+                    Spit(path, signature.key);
+                    break;
+                case OfAnotherList: {
+                    const fs::path other = folder.Native(u"autre liste");
+                    Spit(other, ToUtf8(Sha256B) + "  logiciel.iso\n");
+                    SignDetached(other, keys, path);
+                    fs::remove(other);
+                    break;
+                }
+                }
+            }
+            if (!row.changedTo.empty())
+                Spit(list, row.changedTo);
+            const std::u16string download = folder.Write(u"logiciel.iso", "a");
+            FakeWindow window;
+            if (handed) {
+                window.driver.HandedOver(list.string());
+                ASSERT_TRUE(window.Finish());
+            } else {
+                window.Choose(download);
+            }
+            ASSERT_TRUE(window.Finish());
+            const auto message = window.TakeMessage();
+            ASSERT_TRUE(message);
+            ExpectSaid(*message, row.answer, row.says);
+            if (row.answer != TAnswer::Match) {
+                EXPECT_EQ(message->Text.find(u"Vous pouvez installer"), std::u16string::npos);
+            }
+            // The strongest kind the list gives for the file.
+            if (row.text == qubes) {
+                EXPECT_EQ(window.kind, TDigestKind::Sha512);
+            }
+        }
+    }
+}
+
+// Whatever its name, a list handed over is read as one: a list saved
+// under a name of a person's choosing checks the file it names; a small
+// text that names no file is a download, fingerprinted.
+TEST_F(Signatures, AListHandedOverWhateverItsName)
+{
+    TestFiles folder;
+    const fs::path list = folder.Native(u"empreintes de la version 2");
+    Spit(list, ListText);
+    Sign(list, Author, true);
+    const std::u16string download = folder.Write(u"logiciel.iso", "a");
+    FakeWindow window;
+    window.driver.HandedOver(list.string());
+    ASSERT_TRUE(window.Finish());
+    ASSERT_TRUE(window.Finish());
+    EXPECT_TRUE(SamePath(window.file, download));
+    const auto message = window.TakeMessage();
+    ASSERT_TRUE(message);
+    ExpectSaid(*message, TAnswer::Match, u"\nListe signée par Auteur Test");
+
+    const std::u16string notes = folder.Write(u"notes.txt", "Version 2 : corrections.\n");
+    FakeWindow other;
+    other.driver.HandedOver(ToUtf8(notes));
+    ASSERT_TRUE(other.Finish());
+    ASSERT_TRUE(other.Finish());
+    EXPECT_TRUE(SamePath(other.file, notes));
+    EXPECT_EQ(other.result.size(), 32u) << "fingerprinted as a download";
 }
 
 // A clear-signed list pasted into the field, before the file is chosen or
@@ -351,19 +725,28 @@ TEST_F(Signatures, AClearSignedTextPasted)
         {"a revoked key", signedBy(Revoked), "a", TAnswer::RevokedKey, u"par une clé que son propriétaire a révoquée"},
         {"not signed", ListText, "a", TAnswer::Match, u"Vous pouvez installer le logiciel"},
     };
+    enum TWay { PastedFirst, PastedAfter, OnTheClipboard };
     for (const auto& row : rows) {
-        for (bool pastedFirst : {true, false}) {
-            SCOPED_TRACE(std::string(row.name) + (pastedFirst ? ", pasted first" : ", pasted after the read"));
+        for (TWay way : {PastedFirst, PastedAfter, OnTheClipboard}) {
+            // A clear-signed text on the clipboard counts as pasted.
+            if (way == OnTheClipboard && row.text == ListText)
+                continue;
+            SCOPED_TRACE(std::string(row.name) + (way == PastedFirst   ? ", pasted first"
+                                                  : way == PastedAfter ? ", pasted after the read"
+                                                                       : ", on the clipboard"));
             TestFiles folder;
             const std::u16string download = folder.Write(u"logiciel.iso", row.download);
             FakeWindow window;
-            if (pastedFirst)
+            if (way == PastedFirst)
                 window.CtrlV(FromUtf8(row.text));
             window.Choose(download);
             ASSERT_TRUE(window.Finish());
-            if (!pastedFirst) {
+            if (way != PastedFirst) {
                 ASSERT_FALSE(window.TakeMessage());
-                window.CtrlV(FromUtf8(row.text));
+                if (way == PastedAfter)
+                    window.CtrlV(FromUtf8(row.text));
+                else
+                    window.Activate(FromUtf8(row.text));
                 ASSERT_TRUE(window.Finish());
             }
             const auto message = window.TakeMessage();
