@@ -26,7 +26,6 @@ struct TFingerprintJob::TState {
 
     void Run(TReadWay way);
     void Read(TReadWay way, const TReadProgress& progress);
-    std::optional<TSignature> OwnSignature(const TFileStamp& read) const;
 };
 
 TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way,
@@ -141,36 +140,34 @@ void TFingerprintJob::TState::Run(TReadWay way)
 // The fingerprint is of the bytes that the path names once the read is
 // over: a file rewritten during the read, or replaced by another (a rename
 // over it, a copy onto it), is read again.
+//
+// The download's own signature beside it ("x.iso.sig") is checked over
+// the same bytes, as they are read; a Windows program's, inside it, by
+// Windows once the read is over.
 void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
 {
     constexpr int Tries = 3;
+    const TStopAsked stopped = [this] { return Cancelled.load(std::memory_order_relaxed); };
     TFileFingerprint& read = Outcome.Fingerprint;
     for (int i = 0; i < Tries; ++i) {
-        read = ReadFile(Path, progress, way, Kinds);
+        TDownloadSignature own(Path);
+        const TFeed also = [&](const std::uint8_t* bytes, std::uint32_t length) { own.Feed(bytes, length, stopped); };
+        read = ReadFile(Path, progress, way, Kinds, also);
         if (!read.Ok() || FileStampNow(Path) == read.Stamp) {
             Outcome.UnfinishedDownload =
                 read.Ok() && (read.Length == 0 || IsPartialDownload(Path) || PartialDownloadBeside(Path));
-            if (read.Ok())
-                Outcome.FileSignature = OwnSignature(read.Stamp);
+            if (read.Ok() && !stopped()) {
+                Outcome.FileSignature = own.Close(stopped);
+                if (!Outcome.FileSignature)
+                    Outcome.FileSignature = ProgramSignature(Path);
+                // Stopped while gpgv answered: no verdict from half an answer.
+                if (stopped())
+                    Outcome.FileSignature.reset();
+            }
             return;
         }
     }
     read = {TFileFailure::Changing, {}, 0, {}, {}};
-}
-
-// The download's own signature: beside it ("x.iso.sig"), else, for a
-// Windows program, inside it; checked over the bytes the read found: a
-// file changed meanwhile has no verdict from it.
-std::optional<TSignature> TFingerprintJob::TState::OwnSignature(const TFileStamp& read) const
-{
-    if (Cancelled.load(std::memory_order_relaxed))
-        return std::nullopt;
-    std::optional<TSignature> signature = DownloadSignature(Path);
-    if (!signature)
-        signature = ProgramSignature(Path);
-    if (signature && FileStampNow(Path) != read)
-        signature->State = TSignatureState::Unusable;
-    return signature;
 }
 
 void TReader::Start(std::string path, std::function<void(unsigned serial)> finished,

@@ -13,7 +13,7 @@
 
 // How a file is read: FileFingerprint, or what a test puts in its place.
 using TFileReader = std::function<TFileFingerprint(const std::string& path, const TReadProgress& progress,
-                                                   TReadWay way, TDigestKinds kinds)>;
+                                                   TReadWay way, TDigestKinds kinds, const TFeed& also)>;
 
 // What a job does besides reading the file.
 enum class TJobWork {

@@ -9,8 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 class TDescriptor {
@@ -44,28 +42,87 @@ bool Pipe(TDescriptor& read, TDescriptor& write)
     return true;
 }
 
+// How long one wait lasts before `stop` is asked again.
+constexpr int PollMilliseconds = 50;
+
 } // namespace
 
-TProcessResult RunProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                          std::string_view input, std::chrono::milliseconds limit)
-{
-    TProcessResult result;
-    if (arguments.empty())
-        return result;
+// Output, errors and status, each read into its own text.
+constexpr int Channels = 3;
+
+struct TProcess::TState {
+    pid_t Child = -1;
+    bool Ended = false;
     // The input goes through a socket: a program that stops reading early
     // makes a send fail, where a pipe's write would raise SIGPIPE and end
     // Orvenne.
+    TDescriptor In;
+    TDescriptor Mine[Channels];
+    TProcessResult Result;
+
+    bool Open() const
+    {
+        for (const TDescriptor& end : Mine)
+            if (end.Value >= 0)
+                return true;
+        return false;
+    }
+    // Waits up to `milliseconds` for what it writes, and for room in its
+    // input when `writing`; reads what came. False on a failure of poll.
+    bool Drain(int milliseconds, bool writing, bool& writable)
+    {
+        pollfd watched[Channels + 1];
+        std::string* const into[Channels] = {&Result.Out, &Result.Err, &Result.StatusLines};
+        for (int i = 0; i < Channels; ++i)
+            watched[i] = {Mine[i].Value, POLLIN, 0};
+        watched[Channels] = {writing ? In.Value : -1, POLLOUT, 0};
+        if (poll(watched, Channels + 1, milliseconds) < 0)
+            return errno == EINTR;
+        for (int i = 0; i < Channels; ++i) {
+            if (watched[i].fd < 0 || !(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[65536];
+            const ssize_t got = read(watched[i].fd, buffer, sizeof buffer);
+            if (got > 0)
+                into[i]->append(buffer, std::size_t(got));
+            else if (got == 0 || errno != EINTR)
+                Mine[i].Close();
+        }
+        writable = watched[Channels].fd >= 0 && (watched[Channels].revents & (POLLOUT | POLLHUP | POLLERR));
+        return true;
+    }
+    void Kill()
+    {
+        if (Child < 0 || Ended)
+            return;
+        kill(Child, SIGKILL);
+        Reap();
+    }
+    void Reap()
+    {
+        int status = 0;
+        while (waitpid(Child, &status, 0) < 0 && errno == EINTR) {
+        }
+        Ended = true;
+        Result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        Result.Ran = WIFEXITED(status);
+    }
+};
+
+TProcess::TProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+    : State(std::make_unique<TState>())
+{
+    if (arguments.empty())
+        return;
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
-        return result;
-    TDescriptor inMine(pair[0]), inTheirs(pair[1]);
-    // Output, errors and status, each read into its own text.
-    constexpr int Channels = 3;
-    TDescriptor mine[Channels], theirs[Channels];
+        return;
+    TDescriptor inTheirs(pair[1]);
+    State->In.Value = pair[0];
+    TDescriptor theirs[Channels];
     for (int i = 0; i < Channels; ++i)
-        if (!Pipe(mine[i], theirs[i]))
-            return result;
-    std::string* const into[Channels] = {&result.Out, &result.Err, &result.StatusLines};
+        if (!Pipe(State->Mine[i], theirs[i]))
+            return;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -86,61 +143,86 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, const std::
     pid_t child = -1;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return result;
-    inTheirs.Close();
-    for (TDescriptor& end : theirs)
-        end.Close();
+    if (spawned == 0)
+        State->Child = child;
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::size_t sent = 0;
-    if (input.empty())
-        shutdown(inMine.Value, SHUT_WR);
-    bool late = false;
-    const auto open = [&] {
-        for (const TDescriptor& end : mine)
-            if (end.Value >= 0)
-                return true;
+TProcess::~TProcess()
+{
+    State->Kill();
+}
+
+bool TProcess::Started() const
+{
+    return State->Child >= 0;
+}
+
+bool TProcess::Write(const std::uint8_t* bytes, std::size_t length, const TStopAsked& stop)
+{
+    TState& state = *State;
+    if (state.Child < 0 || state.In.Value < 0)
         return false;
-    };
-    while (open()) {
-        pollfd watched[Channels + 1];
-        for (int i = 0; i < Channels; ++i)
-            watched[i] = {mine[i].Value, POLLIN, 0};
-        watched[Channels] = {sent < input.size() ? inMine.Value : -1, POLLOUT, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+    std::size_t sent = 0;
+    while (sent < length) {
+        if (stop && stop())
+            return false;
+        bool writable = false;
+        if (!state.Drain(PollMilliseconds, true, writable))
+            return false;
+        if (!writable)
+            continue;
+        const ssize_t put = send(state.In.Value, bytes + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (put > 0) {
+            sent += std::size_t(put);
+        } else if (errno != EINTR && errno != EAGAIN) {
+            state.In.Close(); // it reads no more
+            return false;
+        }
+    }
+    return true;
+}
+
+void TProcess::CloseInput()
+{
+    if (State->In.Value >= 0)
+        shutdown(State->In.Value, SHUT_WR);
+}
+
+TProcessResult TProcess::Wait(std::chrono::milliseconds limit, const TStopAsked& stop)
+{
+    TState& state = *State;
+    if (state.Child < 0)
+        return state.Result;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool late = false;
+    while (state.Open()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || (stop && stop())) {
             late = true;
             break;
         }
-        if (poll(watched, Channels + 1, int(left.count())) < 0 && errno != EINTR)
+        bool writable = false;
+        if (!state.Drain(int(std::min<long long>(left.count(), PollMilliseconds)), false, writable))
             break;
-        for (int i = 0; i < Channels; ++i) {
-            if (watched[i].fd < 0 || !(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            char buffer[65536];
-            const ssize_t got = read(watched[i].fd, buffer, sizeof buffer);
-            if (got > 0)
-                into[i]->append(buffer, std::size_t(got));
-            else if (got == 0 || errno != EINTR)
-                mine[i].Close();
-        }
-        if (watched[Channels].fd >= 0 && (watched[Channels].revents & (POLLOUT | POLLHUP | POLLERR))) {
-            const ssize_t put = send(inMine.Value, input.data() + sent, input.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (put > 0)
-                sent += std::size_t(put);
-            else if (errno != EINTR && errno != EAGAIN)
-                sent = input.size(); // it read no more: what it has is what it gets
-            if (sent == input.size())
-                shutdown(inMine.Value, SHUT_WR);
-        }
     }
     if (late)
-        kill(child, SIGKILL);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.Ran = !late && WIFEXITED(status);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+        state.Kill();
+    else
+        state.Reap();
+    state.Result.Ran = state.Result.Ran && !late;
+    return state.Result;
+}
+
+TProcessResult RunProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                          std::string_view input, std::chrono::milliseconds limit)
+{
+    TProcess process(arguments, environment);
+    if (!process.Started())
+        return {};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const TStopAsked late = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+    process.Write(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), late);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return process.Finish(std::max(left, std::chrono::milliseconds(0)));
 }

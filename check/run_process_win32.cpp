@@ -5,6 +5,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <thread>
 
@@ -16,13 +17,14 @@ public:
     ~THandle() { Close(); }
     THandle(const THandle&) = delete;
     THandle& operator=(const THandle&) = delete;
+    // Once, whichever thread comes first: a writing thread closes the
+    // input it gave up on while another may end the program.
     void Close()
     {
-        if (Value)
-            CloseHandle(Value);
-        Value = nullptr;
+        if (HANDLE handle = Value.exchange(nullptr))
+            CloseHandle(handle);
     }
-    HANDLE Value = nullptr;
+    std::atomic<HANDLE> Value = nullptr;
 };
 
 std::wstring WideOf(const std::string& utf8)
@@ -64,6 +66,16 @@ std::wstring Passable(const std::wstring& argument)
     return length > 0 && length < MAX_PATH ? std::wstring(shorter, length) : argument;
 }
 
+bool MakePipe(THandle& read, THandle& write, SECURITY_ATTRIBUTES* attributes)
+{
+    HANDLE ends[2];
+    if (!CreatePipe(&ends[0], &ends[1], attributes, 0))
+        return false;
+    read.Value = ends[0];
+    write.Value = ends[1];
+    return true;
+}
+
 void ReadAll(HANDLE from, std::string& into)
 {
     char buffer[65536];
@@ -74,28 +86,53 @@ void ReadAll(HANDLE from, std::string& into)
 
 } // namespace
 
-TProcessResult RunProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                          std::string_view input, std::chrono::milliseconds limit)
+struct TProcess::TState {
+    THandle InWrite, OutRead, ErrRead, StatusRead, Child, Thread;
+    std::thread Readers[3];
+    bool Started = false;
+    bool Ended = false;
+    TProcessResult Result;
+
+    void Kill()
+    {
+        if (!Started || Ended)
+            return;
+        TerminateProcess(Child.Value, 1);
+        WaitForSingleObject(Child.Value, INFINITE);
+        End();
+    }
+    // Once the child has ended: what it wrote, to the last byte.
+    void End()
+    {
+        InWrite.Close();
+        for (std::thread& reader : Readers)
+            if (reader.joinable())
+                reader.join();
+        DWORD status = 1;
+        GetExitCodeProcess(Child.Value, &status);
+        Result.Status = int(status);
+        Ended = true;
+    }
+};
+
+TProcess::TProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+    : State(std::make_unique<TState>())
 {
-    TProcessResult result;
     if (arguments.empty())
-        return result;
+        return;
+    TState& state = *State;
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    THandle inRead, inWrite, outRead, outWrite, errRead, errWrite, statusRead, statusWrite;
-    if (!CreatePipe(&inRead.Value, &inWrite.Value, &inherited, 0) ||
-        !CreatePipe(&outRead.Value, &outWrite.Value, &inherited, 0) ||
-        !CreatePipe(&errRead.Value, &errWrite.Value, &inherited, 0) ||
-        !CreatePipe(&statusRead.Value, &statusWrite.Value, &inherited, 0))
-        return result;
+    THandle inRead, outWrite, errWrite, statusWrite;
+    if (!MakePipe(inRead, state.InWrite, &inherited) || !MakePipe(state.OutRead, outWrite, &inherited) ||
+        !MakePipe(state.ErrRead, errWrite, &inherited) || !MakePipe(state.StatusRead, statusWrite, &inherited))
+        return;
     // Only the child's ends are inherited.
-    SetHandleInformation(inWrite.Value, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(outRead.Value, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead.Value, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(statusRead.Value, HANDLE_FLAG_INHERIT, 0);
+    for (THandle* mine : {&state.InWrite, &state.OutRead, &state.ErrRead, &state.StatusRead})
+        SetHandleInformation(mine->Value, HANDLE_FLAG_INHERIT, 0);
 
     // An inherited handle keeps its value in the child: GnuPG's programs
     // take it as the number given to --status-fd.
-    const std::string statusHandle = std::to_string(reinterpret_cast<std::uintptr_t>(statusWrite.Value));
+    const std::string statusHandle = std::to_string(reinterpret_cast<std::uintptr_t>(statusWrite.Value.load()));
     std::wstring line;
     for (const std::string& argument : arguments)
         line += (line.empty() ? L"" : L" ") +
@@ -118,40 +155,87 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, const std::
     const std::wstring program = WideOf(arguments[0]);
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
                         CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process))
-        return result;
-    THandle child, thread;
-    child.Value = process.hProcess;
-    thread.Value = process.hThread;
-    inRead.Close();
-    outWrite.Close();
-    errWrite.Close();
-    statusWrite.Close();
-
+        return;
+    state.Child.Value = process.hProcess;
+    state.Thread.Value = process.hThread;
+    state.Started = true;
     // Each stream on a thread of its own: a full pipe must never hold the others.
-    std::thread out([&] { ReadAll(outRead.Value, result.Out); });
-    std::thread err([&] { ReadAll(errRead.Value, result.Err); });
-    std::thread status([&] { ReadAll(statusRead.Value, result.StatusLines); });
-    std::thread feed([&] {
-        std::size_t sent = 0;
+    state.Readers[0] = std::thread([&state] { ReadAll(state.OutRead.Value, state.Result.Out); });
+    state.Readers[1] = std::thread([&state] { ReadAll(state.ErrRead.Value, state.Result.Err); });
+    state.Readers[2] = std::thread([&state] { ReadAll(state.StatusRead.Value, state.Result.StatusLines); });
+}
+
+TProcess::~TProcess()
+{
+    State->Kill();
+}
+
+bool TProcess::Started() const
+{
+    return State->Started;
+}
+
+bool TProcess::Write(const std::uint8_t* bytes, std::size_t length, const TStopAsked& stop)
+{
+    TState& state = *State;
+    if (!state.Started || !state.InWrite.Value)
+        return false;
+    // In pieces a pipe takes at once, `stop` asked between them.
+    constexpr std::size_t Piece = 64 << 10;
+    for (std::size_t sent = 0; sent < length;) {
+        if (stop && stop())
+            return false;
         DWORD put = 0;
-        while (sent < input.size() &&
-               WriteFile(inWrite.Value, input.data() + sent, DWORD(std::min<std::size_t>(input.size() - sent, 1 << 20)),
-                         &put, nullptr))
-            sent += put;
-        inWrite.Close();
-    });
-    const bool ended = WaitForSingleObject(child.Value, DWORD(limit.count())) == WAIT_OBJECT_0;
-    if (!ended) {
-        TerminateProcess(child.Value, 1);
-        WaitForSingleObject(child.Value, INFINITE);
+        if (!WriteFile(state.InWrite.Value, bytes + sent, DWORD(std::min(length - sent, Piece)), &put, nullptr)) {
+            state.InWrite.Close(); // it reads no more
+            return false;
+        }
+        sent += put;
     }
+    return true;
+}
+
+void TProcess::CloseInput()
+{
+    State->InWrite.Close();
+}
+
+TProcessResult TProcess::Wait(std::chrono::milliseconds limit, const TStopAsked& stop)
+{
+    TState& state = *State;
+    if (!state.Started)
+        return state.Result;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (WaitForSingleObject(state.Child.Value, 50) == WAIT_OBJECT_0) {
+            state.End();
+            state.Result.Ran = true;
+            return state.Result;
+        }
+        if (std::chrono::steady_clock::now() >= deadline || (stop && stop())) {
+            state.Kill();
+            state.Result.Ran = false;
+            return state.Result;
+        }
+    }
+}
+
+TProcessResult RunProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                          std::string_view input, std::chrono::milliseconds limit)
+{
+    TProcess process(arguments, environment);
+    if (!process.Started())
+        return {};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const TStopAsked late = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+    // Its input on a thread of its own: a program that reads none of it
+    // must not hold the wait for its end.
+    std::thread feed([&] {
+        process.Write(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), late);
+        process.CloseInput();
+    });
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    TProcessResult result = process.Wait(std::max(left, std::chrono::milliseconds(0)));
     feed.join();
-    out.join();
-    err.join();
-    status.join();
-    DWORD exitCode = 1;
-    GetExitCodeProcess(child.Value, &exitCode);
-    result.Ran = ended;
-    result.Status = int(exitCode);
     return result;
 }

@@ -280,6 +280,23 @@ const TSignatureKeys& SignatureKeys()
 
 namespace {
 
+// gpgv with the keys, then `last`: as apt runs it, a home of none, so
+// that gpgv reads only the keyrings named and writes nothing, and its
+// status on a channel of its own, apart from what it says to people.
+std::vector<std::string> GpgvArguments(const std::vector<std::string>& last)
+{
+    std::vector<std::string> arguments = {Keys.Gpgv, "--homedir", "/nonexistent/orvenne", "--status-fd",
+                                          std::string(StatusChannel)};
+    for (const std::string& keyring : Keys.Keyrings)
+        arguments.insert(arguments.end(), {"--keyring", keyring});
+    arguments.insert(arguments.end(), last.begin(), last.end());
+    return arguments;
+}
+
+// None of Orvenne's environment, the language above all, which would
+// change what gpgv writes.
+const std::vector<std::string> GpgvEnvironment = {"LC_ALL=C"};
+
 // gpgv with the keys, then `last`; `data` on its standard input.
 TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, std::string* signedText,
                    std::chrono::milliseconds limit)
@@ -289,16 +306,7 @@ TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, 
         signature.State = TSignatureState::Unchecked;
         return signature;
     }
-    // As apt runs it: a home of none, so that gpgv reads only the keyrings
-    // named and writes nothing; its status on a channel of its own, apart
-    // from what it says to people; and none of Orvenne's environment, the
-    // language above all, which would change what it writes.
-    std::vector<std::string> arguments = {Keys.Gpgv, "--homedir", "/nonexistent/orvenne", "--status-fd",
-                                          std::string(StatusChannel)};
-    for (const std::string& keyring : Keys.Keyrings)
-        arguments.insert(arguments.end(), {"--keyring", keyring});
-    arguments.insert(arguments.end(), last.begin(), last.end());
-    const TProcessResult run = RunProcess(arguments, {"LC_ALL=C"}, data, limit);
+    const TProcessResult run = RunProcess(GpgvArguments(last), GpgvEnvironment, data, limit);
     if (!run.Ran) {
         signature.State = TSignatureState::Unusable;
         return signature;
@@ -362,7 +370,7 @@ std::optional<std::string> SmallFile(const std::string& path, std::uintmax_t lar
     return bytes;
 }
 
-std::optional<TSignature> DownloadSignature(const std::string& path)
+TDownloadSignature::TDownloadSignature(const std::string& path)
 {
     for (const char* ending : {".sig", ".asc", ".sign", ".gpg", ".minisig"}) {
         const std::string beside = path + ending;
@@ -371,10 +379,16 @@ std::optional<TSignature> DownloadSignature(const std::string& path)
             continue;
         const std::string name = BytesOf(NativePath(beside).filename());
         TSignature signature;
+        signature.File = FromUtf8(name);
         switch (SignatureFormOf(*bytes, name)) {
         case TSignatureForm::Detached:
-            // gpgv reads the whole download: an hour is a disk at 1 MB/s for 4 GB.
-            signature = RunGpgv({"--", beside, path}, {}, nullptr, std::chrono::hours(1));
+            if (Keys.Gpgv.empty()) {
+                signature.State = TSignatureState::Unchecked;
+                break;
+            }
+            Gpgv = std::make_unique<TProcess>(GpgvArguments({"--", beside, "-"}), GpgvEnvironment);
+            Taking = Gpgv->Started();
+            signature.State = TSignatureState::Unusable; // until gpgv says otherwise
             break;
         case TSignatureForm::Minisign:
             signature.State = TSignatureState::OtherSystem;
@@ -389,10 +403,32 @@ std::optional<TSignature> DownloadSignature(const std::string& path)
             signature.State = TSignatureState::Unusable;
             break;
         }
-        signature.File = FromUtf8(name);
-        return signature;
+        Said = signature;
+        return;
     }
-    return std::nullopt;
+}
+
+TDownloadSignature::~TDownloadSignature() = default;
+
+void TDownloadSignature::Feed(const std::uint8_t* bytes, std::uint32_t length, const TStopAsked& stop)
+{
+    // gpgv may stop reading early (a signature it cannot use): the read
+    // goes on for the digests.
+    if (Taking)
+        Taking = Gpgv->Write(bytes, length, stop);
+}
+
+std::optional<TSignature> TDownloadSignature::Close(const TStopAsked& stop)
+{
+    if (!Gpgv || !Gpgv->Started())
+        return Said;
+    const TProcessResult run = Gpgv->Finish(GpgvLimit, stop);
+    Gpgv.reset();
+    if (!run.Ran)
+        return Said;
+    TSignature signature = ReadGpgvStatus(run.StatusLines);
+    signature.File = Said->File;
+    return signature;
 }
 
 bool ClearSigned(std::string_view text)

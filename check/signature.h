@@ -4,7 +4,10 @@
 // expired one, and a clear-signed text with lines added around it).
 #pragma once
 
+#include "run_process.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,10 +111,30 @@ inline constexpr std::uintmax_t LargestSignature = 64 << 10;
 std::optional<std::string> SmallFile(const std::string& path, std::uintmax_t largest);
 
 // The signature a download carries beside it, as people publish it: its
-// name with ".sig", ".asc", ".sign", ".gpg" or ".minisig". Checked over the
-// file at `path`, which gpgv reads itself; a signature of another system
-// is said to be one, unchecked. None when there is no such file.
-std::optional<TSignature> DownloadSignature(const std::string& path);
+// name with ".sig", ".asc", ".sign", ".gpg" or ".minisig". gpgv checks it
+// over the very bytes the read hands over, as it reads them: started
+// before the read, it takes each block as the digests do, so that the file
+// is read once; a signature of another system is said to be one,
+// unchecked. Dropped before Close, it ends gpgv at once.
+class TDownloadSignature {
+public:
+    // Looks beside `path`; gpgv starts where an OpenPGP signature lies.
+    explicit TDownloadSignature(const std::string& path);
+    ~TDownloadSignature();
+    TDownloadSignature(const TDownloadSignature&) = delete;
+    TDownloadSignature& operator=(const TDownloadSignature&) = delete;
+
+    // The read's next block, for gpgv; `stop` ends a wait on it.
+    void Feed(const std::uint8_t* bytes, std::uint32_t length, const TStopAsked& stop);
+    // Once every block is fed: what the signature says; none when none
+    // lies beside the download.
+    std::optional<TSignature> Close(const TStopAsked& stop);
+
+private:
+    std::optional<TSignature> Said; // what it is, or what it says without gpgv
+    std::unique_ptr<TProcess> Gpgv;
+    bool Taking = false;            // gpgv still takes what it is fed
+};
 
 // A text holds a clear-signed message.
 bool ClearSigned(std::string_view text);

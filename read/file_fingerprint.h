@@ -2,6 +2,7 @@
 // file was read, and the call that reads it.
 #pragma once
 
+#include "blocks.h"
 #include "digest.h"
 
 #include <array>
@@ -71,9 +72,12 @@ enum class TReadWay {
 // `path` is a byte string as the file system takes it (UTF-8 on Windows).
 // The file is read in one pass, start to end; it is never written. Each
 // kind in `kinds` is computed over the same blocks: the first on the
-// reading thread, the others on a thread of their own.
+// reading thread, the others on a thread of their own. `also` takes every
+// block too, on the reading thread, before the next is read (a signature's
+// checker, which must see the very bytes the digests see).
 TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress = {},
-                                 TReadWay way = TReadWay::Read, TDigestKinds kinds = Bit(TDigestKind::Md5));
+                                 TReadWay way = TReadWay::Read, TDigestKinds kinds = Bit(TDigestKind::Md5),
+                                 const TFeed& also = {});
 
 // The stamp of the file that `path` names now; none when it cannot be looked at.
 std::optional<TFileStamp> FileStampNow(const std::string& path);

@@ -10,13 +10,16 @@ bool Continue(const TReadProgress& progress, std::uint64_t done, std::uint64_t t
     return !progress || progress(done, total);
 }
 
-TFileFailure FeedAll(TDigestSet& digests, TOpenedFile& file, const TReadProgress& progress, std::uint64_t& done)
+TFileFailure FeedAll(TDigestSet& digests, TOpenedFile& file, const TReadProgress& progress, const TFeed& also,
+                     std::uint64_t& done)
 {
     if (!Continue(progress, 0, file.Length))
         return TFileFailure::Cancelled;
     bool faulted = false;
     const TFeed feed = [&](const std::uint8_t* bytes, std::uint32_t length) {
         faulted = !digests.Feed(bytes, length) || faulted;
+        if (also)
+            also(bytes, length);
     };
     for (;;) {
         TFileFailure failure = TFileFailure::None;
@@ -36,7 +39,7 @@ TFileFailure FeedAll(TDigestSet& digests, TOpenedFile& file, const TReadProgress
 } // namespace
 
 TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress, TReadWay way,
-                                 TDigestKinds kinds)
+                                 TDigestKinds kinds, const TFeed& also)
 {
     TFileFingerprint result;
     TOpenedFile file = OpenFileBlocks(path, way, TDigestSet::Helped(kinds) ? BlocksKept : 0);
@@ -46,7 +49,7 @@ TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& p
         // After `file`, so it goes first: its helper thread has stopped
         // before the blocks it may still be reading are freed.
         TDigestSet digests(kinds, file.Blocks->Guard());
-        result.Failure = FeedAll(digests, file, progress, result.Length);
+        result.Failure = FeedAll(digests, file, progress, also, result.Length);
         if (result.Ok() && !digests.Close(result))
             result.Failure = TFileFailure::ReadFault;
     }

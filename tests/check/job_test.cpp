@@ -164,7 +164,8 @@ TEST_F(JobTest, StoppingNeverWaitsForAStuckRead)
     std::condition_variable moved;
     int entered = 0, ended = 0;
     bool released = false;
-    const TFileReader stuckRead = [&](const std::string&, const TReadProgress&, TReadWay, TDigestKinds) {
+    const TFileReader stuckRead = [&](const std::string&, const TReadProgress&, TReadWay, TDigestKinds,
+                                      const TFeed&) {
         std::unique_lock lock(stuck);
         ++entered;
         moved.notify_all();
@@ -230,7 +231,7 @@ TEST_F(JobTest, ProgressIsTheShareRead)
         const auto gate = std::make_shared<TGate>();
         const TFileReader read = [gate, done = row.done, total = row.total](const std::string&,
                                                                             const TReadProgress& progress, TReadWay,
-                                                                            TDigestKinds) {
+                                                                            TDigestKinds, const TFeed&) {
             progress(done, total);
             std::unique_lock held(gate->lock);
             gate->told = true;
@@ -320,9 +321,10 @@ TEST_F(JobTest, AKnownReferenceIsReadForItsKindAlone)
         finished = false;
         TFingerprintJob job(
             path, [&] { Signal(); }, TReadWay::Read, std::nullopt, start.Kinds,
-            [&](const std::string& file, const TReadProgress& progress, TReadWay way, TDigestKinds kinds) {
+            [&](const std::string& file, const TReadProgress& progress, TReadWay way, TDigestKinds kinds,
+                const TFeed& also) {
                 read = kinds;
-                return FileFingerprint(file, progress, way, kinds);
+                return FileFingerprint(file, progress, way, kinds, also);
             },
             start.LookBeside ? TJobWork::FingerprintBeside : TJobWork::Fingerprint);
         ASSERT_TRUE(WaitFinished(60s));

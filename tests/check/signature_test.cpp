@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -691,6 +695,57 @@ TEST_F(Signatures, AListHandedOverWhateverItsName)
     EXPECT_TRUE(SamePath(other.file, notes));
     EXPECT_EQ(other.result.size(), 32u) << "fingerprinted as a download";
 }
+
+#ifndef _WIN32
+// This process's gpgv children, ended or not: those not yet reaped too.
+std::vector<int> GpgvChildren()
+{
+    std::vector<int> children;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = Slurp(entry.path() / "stat");
+        // "pid (comm) state ppid ...": the command may hold blanks.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos || stat.substr(stat.find('(') + 1, close - stat.find('(') - 1) != "gpgv")
+            continue;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid())
+            children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+// The download is read once: gpgv takes its bytes as the read hands them
+// over. Escape while it does ends gpgv at once, and leaves none behind.
+TEST_F(Signatures, EscapeEndsGpgvAtOnce)
+{
+    TestFiles folder;
+    const fs::path download = folder.Native(u"grand.iso");
+    Spit(download, "a");
+    SignDetached(download, {Author}, download.string() + ".sig");
+    // A gibibyte of holes: long enough to read for Escape to come during it.
+    fs::resize_file(download, std::uintmax_t(1) << 30);
+    FakeWindow window;
+    window.Choose(FromUtf8(download.string()));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (GpgvChildren().empty() && window.Reading() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(GpgvChildren().empty()) << "gpgv runs beside the read";
+    ASSERT_TRUE(window.Reading());
+    window.Escape();
+    EXPECT_EQ(window.result, ReadStopped);
+    const auto escaped = std::chrono::steady_clock::now();
+    while (!GpgvChildren().empty() && std::chrono::steady_clock::now() - escaped < std::chrono::seconds(2))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(GpgvChildren().empty());
+    EXPECT_FALSE(window.TakeMessage());
+}
+#endif
 
 // A clear-signed list pasted into the field, before the file is chosen or
 // after its read: gpgv checks it along with the read, and only the lines
