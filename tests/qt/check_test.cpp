@@ -493,6 +493,80 @@ private slots:
         QCOMPARE(form->windowTitle(), QString::fromUtf16(u"Orvenne — texte collé modifié après sa signature"));
     }
 
+    // Downloads signed as their publishers sign them, picked in the dialog
+    // with nothing pasted: a file signed itself (as Tails' image) gets its
+    // verdict from its signature alone; Node's list beside it, with its
+    // clear-signed copy and its detached signature, says who signed it.
+    void signedDownloads_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("says");   // how the box starts
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::addColumn<QString>("title");  // empty: none kept
+        const QString signer = "Auteur Test <auteur@example.org>";
+        QTest::newRow("signed itself") << "own" << Match + "\nFichier signé par " + signer + " (clé "
+                                       << QMessageBox::NoIcon << "Orvenne — fichier signé par " + signer;
+        QTest::newRow("signed itself, changed since")
+            << "own changed" << QString::fromUtf16(u"Attention : le fichier «\u00a0logiciel.iso\u00a0» a été modifié "
+                                                   u"après avoir été signé")
+            << QMessageBox::Warning << "Orvenne — fichier modifié après sa signature";
+        QTest::newRow("signed itself, by a key nobody imported")
+            << "own stranger" << "Le fichier est signé par une clé qu'Orvenne ne connaît pas" << QMessageBox::Warning
+            << "";
+        QTest::newRow("Node's list, clear-signed copy and detached signature")
+            << "node" << Match + QString::fromUtf16(u"\nEmpreinte lue dans «\u00a0SHASUMS256.txt\u00a0».\nListe signée "
+                                                    u"par ") + signer + " (clé "
+            << QMessageBox::NoIcon
+            << QString::fromUtf16(u"Orvenne — conforme à «\u00a0SHASUMS256.txt\u00a0», signée par ") + signer;
+    }
+
+    void signedDownloads()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, says);
+        QFETCH(QMessageBox::Icon, icon);
+        QFETCH(QString, title);
+        QTemporaryDir home, place;
+        QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const auto gpg = [&](const QStringList& arguments) {
+            QProcess process;
+            process.start("gpg", QStringList{"--batch", "--quiet", "--yes", "--pinentry-mode", "loopback",
+                                             "--passphrase", "", "--homedir", home.path()} +
+                                     arguments);
+            return process.waitForFinished(60000) && process.exitCode() == 0;
+        };
+        QVERIFY(gpg({"--quick-gen-key", "Auteur Test <auteur@example.org>", "ed25519", "sign", "0"}));
+        QVERIFY(gpg({"--quick-gen-key", "Inconnu <inconnu@example.org>", "ed25519", "sign", "0"}));
+        QVERIFY(gpg({"--export", "--output", home.filePath("person.gpg"), "auteur@example.org"}));
+        const QString iso = place.filePath("logiciel.iso");
+        QFile::copy(download, iso);
+        const QString signer = layout.contains("stranger") ? "inconnu@example.org" : "auteur@example.org";
+        if (layout.startsWith("own")) {
+            QVERIFY(gpg({"--local-user", signer, "--detach-sign", "--output", iso + ".sig", iso}));
+        } else {
+            const QString list = place.filePath("SHASUMS256.txt");
+            QVERIFY(WriteFile(list, (downloadSha256 + "  logiciel.iso\n" + QString(64, 'a') + "  autre.iso\n").toUtf8()));
+            QVERIFY(gpg({"--local-user", signer, "--clearsign", "--output", list + ".asc", list}));
+            QVERIFY(gpg({"--local-user", signer, "--detach-sign", "--output", list + ".sig", list}));
+        }
+        QProcess::execute("gpgconf", {"--homedir", home.path(), "--kill", "all"});
+        if (layout.contains("changed")) {
+            QFile file(iso);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(100);
+            file.write("x");
+        }
+        SetSignatureKeys({"/usr/bin/gpgv", {QFile::encodeName(home.filePath("person.gpg")).toStdString()}});
+        const auto boxes = PickFile(iso, 1);
+        SetSignatureKeys({});
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QVERIFY2(boxes[0].text.startsWith(says) && boxes[0].icon == icon, qPrintable(boxes[0].text));
+        QVERIFY2(!boxes[0].text.contains(Match) || icon == QMessageBox::NoIcon, qPrintable(boxes[0].text));
+        QCOMPARE(form->windowTitle(), title.isEmpty() ? QString("Orvenne") : title);
+        form->Edit1->clear();
+        form->Edit3->clear();
+    }
+
     // A list longer than a field holds by default (32,767 characters),
     // pasted for real (the keyboard, the field's menu): the file's line at
     // its end still counts. One longer than any list gets its reason, never

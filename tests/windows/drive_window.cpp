@@ -505,6 +505,38 @@ void SignedPrograms(const std::wstring& orvenne, const std::wstring& folder)
     Close(process);
 }
 
+// Downloads signed themselves, opened alone with nothing to compare:
+// `folder` holds tails.img with its signature, modifié.img changed after
+// it was signed, and installeur.exe, a program changed after it was signed.
+// Their signatures are verdicts on their own.
+void SignedThemselves(const std::wstring& orvenne, const std::wstring& folder)
+{
+    PROCESS_INFORMATION process = Start(orvenne, folder + L"tails.img");
+    const std::wstring good = ReadBox();
+    Expect(good.starts_with(L"Vous pouvez installer le logiciel\nFichier signé par Auteur Test <auteur@example.org> "
+                            L"(clé "),
+           L"a download signed itself by a key the person has, alone: its verdict (" + good + L")");
+    wchar_t title[256] = {};
+    GetWindowTextW(Window, title, 256);
+    Expect(std::wstring(title) == L"Orvenne — fichier signé par Auteur Test <auteur@example.org>",
+           L"the verdict kept in the title bar (" + std::wstring(title) + L")");
+    Close(process);
+
+    process = Start(orvenne, folder + L"modifié.img");
+    const std::wstring bad = ReadBox();
+    Expect(bad == L"Attention : le fichier «\u00a0modifié.img\u00a0» a été modifié après avoir été signé : sa "
+                  L"signature «\u00a0modifié.img.sig\u00a0» ne lui correspond plus. Ne l'installez pas.",
+           L"a download changed after it was signed, alone: the warning (" + bad + L")");
+    Close(process);
+
+    process = Start(orvenne, folder + L"installeur.exe");
+    const std::wstring program = ReadBox();
+    Expect(program.starts_with(L"Attention : le programme «\u00a0installeur.exe\u00a0» a été modifié après avoir été "
+                               L"signé"),
+           L"a program changed after it was signed, alone: the warning (" + program + L")");
+    Close(process);
+}
+
 // A download the browser still holds, letting nobody read it: said to be
 // in use, and the wait it needs, not « Accès refusé ».
 void HeldByTheBrowser(const std::wstring& orvenne, const std::wstring& folder)
@@ -525,9 +557,9 @@ void HeldByTheBrowser(const std::wstring& orvenne, const std::wstring& folder)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 12)
+    if (argc != 13)
         Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512 "
-             L"SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER BOX_REQUEST");
+             L"SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER BOX_REQUEST SIGNED_THEMSELVES_FOLDER");
     const std::wstring sha256 = argv[6];
     const std::wstring sha512 = argv[7];
     const std::wstring file = argv[2];
@@ -786,6 +818,7 @@ int wmain(int argc, wchar_t** argv)
     FoundOnItsOwn(orvenne, file, sha256);
     SignedLists(orvenne, argv[8], argv[9]);
     SignedPrograms(orvenne, argv[10]);
+    SignedThemselves(orvenne, argv[12]);
     HeldByTheBrowser(orvenne, argv[10]);
     return 0;
 }

@@ -30,6 +30,15 @@ for folder in signé changé; do
     "${gpg_here[@]}" --detach-sign --output "$work/$folder/SHA256SUMS.sign" "$work/$folder/SHA256SUMS"
 done
 echo "$md5  autre.iso" >>"$work/changé/SHA256SUMS"
+# Downloads signed themselves, as Tails publishes its image: one as signed,
+# one changed after it was signed; nothing else beside them.
+own="$work/signés"
+mkdir "$own"
+cp "$work/logiciel.bin" "$own/tails.img"
+"${gpg_here[@]}" --detach-sign --output "$own/tails.img.sig" "$own/tails.img"
+cp "$own/tails.img" "$own/modifié.img"
+cp "$own/tails.img.sig" "$own/modifié.img.sig"
+printf x | dd of="$own/modifié.img" bs=1 seek=5000 conv=notrunc 2>/dev/null
 mkdir -m 700 "$work/personne"
 "${gpg_here[@]}" --export --output "$work/personne/pubring.gpg"
 gpgconf --homedir "$home" --kill all 2>/dev/null || true
@@ -48,13 +57,15 @@ cp "$programs/signé.exe" "$programs/installeur.exe"
 python3 -c 'import sys; f = open(sys.argv[1], "r+b"); f.seek(4096); b = f.read(1); f.seek(4096); f.write(bytes([b[0] ^ 1]))' \
     "$programs/installeur.exe"
 (cd "$programs" && sha256sum outil.exe signé.exe installeur.exe >SHA256SUMS)
+# The changed program alone too: its own signature is the verdict.
+cp "$programs/installeur.exe" "$own/installeur.exe"
 
 request="$work/drop-request"
 # Each message box, as the screen shows it: the driver writes where it is,
 # and reads back whether it is painted.
 shot="$work/box-request"
 GNUPGHOME="Z:$work/personne" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" \
-    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" "Z:$programs/" "Z:$shot" &
+    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" "Z:$programs/" "Z:$shot" "Z:$own/" &
 running=$!
 while kill -0 "$running" 2>/dev/null; do
     if [ -f "$request" ]; then
