@@ -6,7 +6,7 @@
 // against coreutils' own tool where there is one (not under Windows); in
 // one run, interleaved.
 #include "digest.h"
-#include "driver.h"
+#include "quiet_window.h"
 #include "text.h"
 #include "timing.h"
 
@@ -31,55 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uintmax_t FileSize = std::uintmax_t(1) << 30;
 const fs::path Folder = fs::temp_directory_path() / "orvenne-bench-verdict";
-
-// A window that shows nothing: the driver's requests, and the read's end
-// handed back to the waiting thread as a window's own thread would.
-class TQuietWindow : public TWindow {
-public:
-    std::optional<TMessage> Message;
-    TDriver Driver{*this};
-
-    // Until the read under way has ended and its outcome is judged.
-    void Finish()
-    {
-        while (Driver.Reading()) {
-            std::unique_lock lock(Mutex);
-            Posted.wait(lock, [this] { return !Serials.empty(); });
-            const unsigned serial = Serials.front();
-            Serials.pop_front();
-            lock.unlock();
-            Driver.ReadEnded(serial);
-        }
-    }
-
-private:
-    void SetResult(std::u16string_view) override {}
-    void SetKind(TDigestKind) override {}
-    void SetFile(std::u16string_view) override {}
-    void SetReference(std::u16string_view text) override { Driver.ReferenceChanged(text); }
-    void OpenFile(const std::string&) override {}
-    void ChooseFileIn(const std::string&) override {}
-    void ShowMessage(const TMessage& message) override { Message = message; }
-    void PostReadEnded(unsigned serial) override
-    {
-        {
-            std::lock_guard lock(Mutex);
-            Serials.push_back(serial);
-        }
-        Posted.notify_one();
-    }
-    void StartTick() override {}
-    void StopTick() override {}
-    void SetBusy(bool) override {}
-    void ShowStop(bool) override {}
-    void ShowProgress(std::optional<unsigned>) override {}
-    void ShowVerdict(std::u16string_view) override {}
-    std::string NativePath(std::u16string_view path) override { return ToUtf8(path); }
-
-    std::mutex Mutex;
-    std::condition_variable Posted;
-    std::deque<unsigned> Serials;
-};
 
 struct TKindCase {
     TDigestKind Kind;
