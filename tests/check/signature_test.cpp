@@ -863,6 +863,19 @@ TEST(ProgramSignatures, WhatThePersonIsTold)
          u"modifié"},
         {"not signed, another fingerprint", 0x800B0100, Sha256B, TAnswer::Modified,
          u"\nCe programme n'est pas signé par son éditeur.", u"modifié"},
+        // Opened alone, nothing to compare: a signature Windows trusts is
+        // a verdict, and so is a program changed since it was signed.
+        {"alone, signed, by a publisher Windows knows", 0, u"", TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nProgramme signé par Éditeur Exemple.",
+         u"programme signé par Éditeur Exemple"},
+        {"alone, changed after signing", 0x80096010, u"", TAnswer::BadSignature,
+         u"Attention : le programme «\u00a0setup.exe\u00a0» a été modifié après avoir été signé par son éditeur",
+         u"programme modifié après sa signature"},
+        {"alone, a revoked certificate", 0x800B010C, u"", TAnswer::RevokedKey, u"certificat révoqué",
+         u"programme signé par un certificat révoqué"},
+        // Nothing proven either way: the window waits for a fingerprint.
+        {"alone, not signed", 0x800B0100, u"", TAnswer::NeedReference, u"", u""},
+        {"alone, a certificate of nobody Windows knows", 0x800B0109, u"", TAnswer::NeedReference, u"", u""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -874,6 +887,10 @@ TEST(ProgramSignatures, WhatThePersonIsTold)
         read.Fingerprint.Texts[TDigestKind::Sha256] = ToUtf8(Sha256A);
         read.FileSignature = ProgramSignatureOf(row.status, u"Éditeur Exemple");
         const TActions actions = check.ReadFinished(read);
+        if (row.answer == TAnswer::NeedReference) {
+            EXPECT_FALSE(actions.Message);
+            continue;
+        }
         ASSERT_TRUE(actions.Message);
         ExpectSaid(*actions.Message, row.answer, row.says);
         EXPECT_EQ(actions.Message->Summary, row.title);
