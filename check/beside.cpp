@@ -87,7 +87,8 @@ TSignature OneListSignature(const std::filesystem::path& signaturePath, const st
 {
     TSignature signature;
     const std::string name = BytesOf(signaturePath.filename());
-    switch (SignatureFormOf(signatureBytes, name)) {
+    const TSignatureForm form = SignatureFormOf(signatureBytes, name);
+    switch (form) {
     case TSignatureForm::Detached:
         signature = CheckSignature(bytes, BytesOf(signaturePath), nullptr);
         break;
@@ -100,16 +101,8 @@ TSignature OneListSignature(const std::filesystem::path& signaturePath, const st
             signature.State = TSignatureState::Bad;
         break;
     }
-    case TSignatureForm::Minisign:
-        signature.State = TSignatureState::OtherSystem;
-        signature.System = u"minisign";
-        break;
-    case TSignatureForm::Signify:
-        signature.State = TSignatureState::OtherSystem;
-        signature.System = u"signify";
-        break;
-    case TSignatureForm::Unknown:
-        signature.State = TSignatureState::Unusable;
+    default:
+        signature = UncheckedSignature(form);
         break;
     }
     signature.File = FromUtf8(name);

@@ -350,6 +350,19 @@ TSignatureForm SignatureFormOf(std::string_view bytes, std::string_view name)
     return TSignatureForm::Unknown;
 }
 
+TSignature UncheckedSignature(TSignatureForm form)
+{
+    TSignature signature;
+    signature.State = TSignatureState::OtherSystem;
+    if (form == TSignatureForm::Minisign)
+        signature.System = u"minisign";
+    else if (form == TSignatureForm::Signify)
+        signature.System = u"signify";
+    else
+        signature.State = TSignatureState::Unusable;
+    return signature;
+}
+
 std::optional<std::string> SmallFile(const std::string& path, std::uintmax_t largest)
 {
     const std::filesystem::path native = NativePath(path);
@@ -378,31 +391,15 @@ TDownloadSignature::TDownloadSignature(const std::string& path)
         if (!bytes)
             continue;
         const std::string name = BytesOf(NativePath(beside).filename());
-        TSignature signature;
-        signature.File = FromUtf8(name);
-        switch (SignatureFormOf(*bytes, name)) {
-        case TSignatureForm::Detached:
-            if (Keys.Gpgv.empty()) {
-                signature.State = TSignatureState::Unchecked;
-                break;
-            }
+        const TSignatureForm form = SignatureFormOf(*bytes, name);
+        TSignature signature = UncheckedSignature(form);
+        if (form == TSignatureForm::Detached && Keys.Gpgv.empty()) {
+            signature.State = TSignatureState::Unchecked;
+        } else if (form == TSignatureForm::Detached) {
             Gpgv = std::make_unique<TProcess>(GpgvArguments({"--", beside, "-"}), GpgvEnvironment);
             Taking = Gpgv->Started();
-            signature.State = TSignatureState::Unusable; // until gpgv says otherwise
-            break;
-        case TSignatureForm::Minisign:
-            signature.State = TSignatureState::OtherSystem;
-            signature.System = u"minisign";
-            break;
-        case TSignatureForm::Signify:
-            signature.State = TSignatureState::OtherSystem;
-            signature.System = u"signify";
-            break;
-        case TSignatureForm::ClearSigned:
-        case TSignatureForm::Unknown:
-            signature.State = TSignatureState::Unusable;
-            break;
         }
+        signature.File = FromUtf8(name);
         Said = signature;
         return;
     }

@@ -103,6 +103,10 @@ enum class TSignatureForm {
     Unknown,
 };
 TSignatureForm SignatureFormOf(std::string_view bytes, std::string_view name);
+// What a signature says until gpgv has checked it, or where gpgv does not
+// check it: one of another system, named; anything else, that it could
+// not be checked.
+TSignature UncheckedSignature(TSignatureForm form);
 
 // Larger than any signature people publish.
 inline constexpr std::uintmax_t LargestSignature = 64 << 10;

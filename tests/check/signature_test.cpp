@@ -150,11 +150,32 @@ protected:
     TestFiles files;
 };
 
-// The answer a message gives, and a piece of what it says.
+// The answer a message gives, and a piece of what it says; whatever else
+// it says, « Vous pouvez installer » only with a match.
 void ExpectSaid(const TMessage& message, TAnswer answer, std::u16string_view says)
 {
     EXPECT_EQ(message.Answer, answer) << ToUtf8(message.Text);
     EXPECT_NE(message.Text.find(says), std::u16string::npos) << ToUtf8(message.Text);
+    if (answer != TAnswer::Match) {
+        EXPECT_EQ(message.Text.find(u"Vous pouvez installer"), std::u16string::npos) << ToUtf8(message.Text);
+    }
+}
+
+// The message a list brings: handed over (it then checks the download it
+// names), or found beside the download chosen.
+std::optional<TMessage> ListMessage(FakeWindow& window, bool handed, const std::filesystem::path& list,
+                                    const std::u16string& download)
+{
+    if (handed) {
+        window.driver.HandedOver(list.string());
+        if (!window.Finish())
+            return std::nullopt;
+    } else {
+        window.Choose(download);
+    }
+    if (!window.Finish())
+        return std::nullopt;
+    return window.TakeMessage();
 }
 
 const std::string ListText = ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256B) + "  autre.iso\n";
@@ -386,19 +407,9 @@ TEST_F(Signatures, WhatThePersonIsTold)
                 Spit(list, ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256A) + "  autre.iso\n");
             const std::u16string download = folder.Write(u"logiciel.iso", "a");
             FakeWindow window;
-            if (handed) {
-                window.driver.Dropped(ReadDroppedPaths({list.string()}));
-                ASSERT_TRUE(window.Finish());
-            } else {
-                window.Choose(download);
-            }
-            ASSERT_TRUE(window.Finish());
-            const auto message = window.TakeMessage();
+            const auto message = ListMessage(window, handed, list, download);
             ASSERT_TRUE(message);
             ExpectSaid(*message, row.answer, row.says);
-            if (row.answer != TAnswer::Match) {
-                EXPECT_EQ(message->Text.find(u"Vous pouvez installer"), std::u16string::npos);
-            }
             EXPECT_EQ(window.verdict, row.title);
             // Another reference: the verdict no longer holds, and goes.
             window.Paste(Md5A);
@@ -504,9 +515,6 @@ TEST_F(Signatures, ADownloadSignedItself)
         ASSERT_TRUE(message);
         ExpectSaid(*message, row.answer, row.says);
         EXPECT_EQ(message->Warning, row.answer != TAnswer::Match);
-        if (row.answer != TAnswer::Match) {
-            EXPECT_EQ(message->Text.find(u"Vous pouvez installer"), std::u16string::npos);
-        }
         EXPECT_EQ(window.verdict, row.title);
         // « Verifier » again, with the field as it stands: the same answer.
         window.Verify();
@@ -647,19 +655,9 @@ TEST_F(Signatures, ListsAndTheirSignatures)
                 Spit(list, row.changedTo);
             const std::u16string download = folder.Write(u"logiciel.iso", "a");
             FakeWindow window;
-            if (handed) {
-                window.driver.HandedOver(list.string());
-                ASSERT_TRUE(window.Finish());
-            } else {
-                window.Choose(download);
-            }
-            ASSERT_TRUE(window.Finish());
-            const auto message = window.TakeMessage();
+            const auto message = ListMessage(window, handed, list, download);
             ASSERT_TRUE(message);
             ExpectSaid(*message, row.answer, row.says);
-            if (row.answer != TAnswer::Match) {
-                EXPECT_EQ(message->Text.find(u"Vous pouvez installer"), std::u16string::npos);
-            }
             // The strongest kind the list gives for the file.
             if (row.text == qubes) {
                 EXPECT_EQ(window.kind, TDigestKind::Sha512);

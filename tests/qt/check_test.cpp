@@ -78,6 +78,16 @@ private:
         return script.Done() ? script.boxes : std::vector<ShownBox>{{"", "script failed", {}, {}}};
     }
 
+    // GnuPG in a home of the test's own, as an author signs.
+    static bool Gpg(const QTemporaryDir& home, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start("gpg", QStringList{"--batch", "--quiet", "--yes", "--pinentry-mode", "loopback", "--passphrase",
+                                         "", "--homedir", home.path()} +
+                                 arguments);
+        return process.waitForFinished(60000) && process.exitCode() == 0;
+    }
+
     std::vector<ShownBox> ClickVerify()
     {
         ModalScript script;
@@ -453,13 +463,7 @@ private slots:
     {
         QTemporaryDir home;
         QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const auto gpg = [&](const QStringList& arguments) {
-            QProcess process;
-            process.start("gpg", QStringList{"--batch", "--quiet", "--yes", "--pinentry-mode", "loopback",
-                                             "--passphrase", "", "--homedir", home.path()} +
-                                     arguments);
-            return process.waitForFinished(60000) && process.exitCode() == 0;
-        };
+        const auto gpg = [&](const QStringList& arguments) { return Gpg(home, arguments); };
         QVERIFY(gpg({"--quick-gen-key", "Auteur Test <auteur@example.org>", "ed25519", "sign", "0"}));
         const QString list = home.filePath("SHA256SUMS");
         QVERIFY(WriteFile(list, (downloadSha256 + "  " + QFileInfo(download).fileName() + "\n").toUtf8()));
@@ -528,13 +532,7 @@ private slots:
         QFETCH(QString, title);
         QTemporaryDir home, place;
         QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const auto gpg = [&](const QStringList& arguments) {
-            QProcess process;
-            process.start("gpg", QStringList{"--batch", "--quiet", "--yes", "--pinentry-mode", "loopback",
-                                             "--passphrase", "", "--homedir", home.path()} +
-                                     arguments);
-            return process.waitForFinished(60000) && process.exitCode() == 0;
-        };
+        const auto gpg = [&](const QStringList& arguments) { return Gpg(home, arguments); };
         QVERIFY(gpg({"--quick-gen-key", "Auteur Test <auteur@example.org>", "ed25519", "sign", "0"}));
         QVERIFY(gpg({"--quick-gen-key", "Inconnu <inconnu@example.org>", "ed25519", "sign", "0"}));
         QVERIFY(gpg({"--export", "--output", home.filePath("person.gpg"), "auteur@example.org"}));
