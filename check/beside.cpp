@@ -235,6 +235,7 @@ std::optional<TFound> FindBeside(const std::string& path)
     std::vector<TEntry> lines;
     std::vector<std::u16string> sources;
     std::vector<TSignature> signatures;
+    bool anySigned = false;
     for (const TCandidate& candidate : Candidates(file, chosen)) {
         std::u16string text;
         std::string bytes;
@@ -248,20 +249,41 @@ std::optional<TFound> FindBeside(const std::string& path)
         const TSignature signature = ListSignature(candidate.Path, bytes, text);
         if (ClearSigned(bytes))
             mine = LinesFor(text, candidate, chosen);
+        anySigned = anySigned || (!mine.empty() && ProvesAuthor(signature));
         for (TEntry& entry : mine) {
             lines.push_back(std::move(entry));
             sources.push_back(FromUtf8(candidate.Name));
             signatures.push_back(signature);
         }
     }
-    const TPick pick = PickEntry(lines, chosen);
+    // The lines of the lists that a key that counts signed, where there
+    // are any: no unsigned list speaks over them.
+    const auto linesOf = [&](const auto& keep) {
+        std::vector<TEntry> kept;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (keep(i))
+                kept.push_back(lines[i]);
+        return kept;
+    };
+    const TPick pick = PickEntry(linesOf([&](std::size_t i) { return !anySigned || ProvesAuthor(signatures[i]); }),
+                                 chosen);
     if (lines.empty() || pick.Status == TPick::NoLine)
         return std::nullopt;
-    TFound found{pick.Status, pick.Entry, {}, {}};
-    if (pick.Status == TPick::Picked) {
-        const auto at = std::size_t(std::find(lines.begin(), lines.end(), pick.Entry) - lines.begin());
-        found.Source = sources[at];
-        found.Signature = signatures[at];
+    TFound found{pick.Status, pick.Entry, {}, {}, {}};
+    if (pick.Status != TPick::Picked)
+        return found;
+    const auto at = std::size_t(std::find(lines.begin(), lines.end(), pick.Entry) - lines.begin());
+    found.Source = sources[at];
+    found.Signature = signatures[at];
+    // Each other list, by the line it gives the file.
+    std::vector<std::u16string> heard = {found.Source};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (std::find(heard.begin(), heard.end(), sources[i]) != heard.end())
+            continue;
+        heard.push_back(sources[i]);
+        const TPick its = PickEntry(linesOf([&](std::size_t j) { return sources[j] == sources[i]; }), chosen);
+        if (its.Status == TPick::Picked)
+            found.Others.push_back({its.Entry, sources[i], ProvesAuthor(signatures[i])});
     }
     return found;
 }

@@ -756,8 +756,56 @@ TMessage TCheck::ReferenceVerdict() const
                     u" lui donnent des empreintes différentes d'une même sorte : une seule peut être la bonne." +
                     PasteTheRightOne(TDigestKind::Untold),
                 true};
+    std::u16string overruled;
+    message = HearOthers(message, overruled);
+    if (message.Answer == TAnswer::Disagree)
+        return message;
     message.Text += u"\nEmpreinte lue dans " + Quoted(Taken->Source) + u".";
-    return WithSignature(message, {TSigned::List, Taken->Source}, Taken->Signature, KindOf(LineOf(Reference)));
+    TMessage said = WithSignature(message, {TSigned::List, Taken->Source}, Taken->Signature, KindOf(LineOf(Reference)));
+    if (!overruled.empty() && (said.Answer == TAnswer::Match || said.Answer == TAnswer::Modified))
+        said.Text += u"\n" + overruled;
+    return said;
+}
+
+TMessage TCheck::HearOthers(TMessage message, std::u16string& overruled) const
+{
+    if (message.Answer != TAnswer::Match && message.Answer != TAnswer::Modified)
+        return message;
+    const bool matched = message.Answer == TAnswer::Match;
+    const bool decides = ProvesAuthor(Taken->Signature);
+    std::u16string against;   // the lists that say otherwise, named
+    bool signedAgainst = false;
+    for (const TFound::TOther& other : Taken->Others) {
+        bool matches = false;
+        for (TDigestKind kind : ComputedKinds)
+            if (Has(Needed({other.Line.Hash, other.Line, TPick::Picked, false}), kind))
+                matches = matches || SameIgnoringCase(other.Line.Hash, Texts[kind]);
+        if (matches == matched)
+            continue;
+        against += (against.empty() ? u"" : u", ") + Quoted(other.Source);
+        signedAgainst = signedAgainst || other.Signed;
+    }
+    if (against.empty())
+        return message;
+    const std::u16string name = Quoted(BaseName(Path));
+    const std::u16string list = Quoted(Taken->Source);
+    const std::initializer_list<TPlaceholder> values = {{u"name", name}, {u"list", list}, {u"others", against}};
+    // Signed by a key that counts, the list taken decides: the others are
+    // said, and count for nothing.
+    if (decides && !signedAgainst) {
+        overruled = Filled(matched ? u"Une autre liste, non signée par une clé qui compte ({others}), donne une autre "
+                                     u"empreinte pour ce fichier : elle ne compte pas, la liste signée {list} décide."
+                                   : u"Une autre liste, non signée par une clé qui compte ({others}), donne pourtant "
+                                     u"l'empreinte de ce fichier : elle ne compte pas, la liste signée {list} décide.",
+                           values);
+        return message;
+    }
+    return {TAnswer::Disagree,
+            Filled(u"Les listes d'empreintes à côté de {name} ne s'accordent pas : {list} et {others} lui donnent des "
+                   u"empreintes qui ne disent pas la même chose, et aucune ne l'emporte par la signature de l'auteur. "
+                   u"Ne vous fiez à aucune : vérifiez l'empreinte donnée sur le site de l'auteur.",
+                   values),
+            true};
 }
 
 TMessage TCheck::Judge()
@@ -1015,7 +1063,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     // Found beside the file: it takes an empty field, or one Orvenne filled.
     if (read.Found && (Given.empty() || Taken || CarriedTo(Path))) {
         const TFound& found = *read.Found;
-        Taken = TTaken{TTaken::Beside, found.Source, Path, false, {}, found.Signature};
+        Taken = TTaken{TTaken::Beside, found.Source, Path, false, {}, found.Signature, found.Others};
         Take(actions, {found.Line.Hash, found.Line, found.Status, false}, found.Line.Hash);
     }
     // The download's own signature is a verdict even with nothing to compare.

@@ -76,6 +76,16 @@ struct TFound {
     TEntry Line;                           // with Picked: the fingerprint, its kind
     std::u16string Source;                 // the checksum file's name
     TSignature Signature;                  // the checksum file's
+    // The other checksum files beside it that name the file, each by its
+    // strongest line: a list signed by a key that counts decides over
+    // them, and where none is, one that disagrees is heard. Their kinds are
+    // computed in the same read.
+    struct TOther {
+        TEntry Line;
+        std::u16string Source;
+        bool Signed = false; // by a key that counts
+    };
+    std::vector<TOther> Others;
 };
 
 // A list of fingerprints handed over whole, as read.
@@ -262,8 +272,13 @@ private:
         bool Named = false;    // Clipboard: a line naming the file, not a bare fingerprint
         std::u16string Field;  // what it wrote into the field
         TSignature Signature;  // Beside: the checksum file's
+        std::vector<TFound::TOther> Others; // Beside: the other lists that name the file
     };
     std::optional<TTaken> Taken;
+    // What the other lists beside the file say against the verdict on the
+    // one taken: a disagreement where none decides; where a signed one
+    // does, the message as it is and, in `overruled`, what they said.
+    TMessage HearOthers(TMessage message, std::u16string& overruled) const;
     // The file that the bare fingerprint the person gave matched last;
     // empty while it matched none.
     std::u16string MatchedFile;

@@ -111,9 +111,12 @@ void TFingerprintJob::TState::Run(TReadWay way)
             // and only it, where nothing else was asked for.
             if (Work == TJobWork::FingerprintBeside) {
                 Outcome.Found = FindBeside(Path);
-                const TDigestKinds found =
-                    Outcome.Found ? Needed({Outcome.Found->Line.Hash, Outcome.Found->Line, Outcome.Found->Status, false})
-                                  : 0;
+                TDigestKinds found = 0;
+                if (Outcome.Found) {
+                    found = Needed({Outcome.Found->Line.Hash, Outcome.Found->Line, Outcome.Found->Status, false});
+                    for (const TFound::TOther& other : Outcome.Found->Others)
+                        found |= Needed({other.Line.Hash, other.Line, TPick::Picked, false});
+                }
                 if (found != 0)
                     Kinds = Kinds == UnknownReferenceKinds ? found : Kinds | found;
             }

@@ -666,6 +666,67 @@ TEST_F(Signatures, ListsAndTheirSignatures)
     }
 }
 
+// Several lists beside the download name it: one signed by a key that
+// counts decides, and another that disagrees, of whatever kind, is said but
+// never overrules it (a mirror adding its own SHA512SUMS, an attacker's
+// signed one); where none is signed, lists that disagree give the
+// disagreement, not the strongest alone.
+TEST_F(Signatures, ASignedListOutranksTheOthers)
+{
+    const std::string right256 = ToUtf8(Sha256A) + "  logiciel.iso\n";
+    const std::string wrong256 = ToUtf8(Sha256B) + "  logiciel.iso\n";
+    const std::string right512 = ToUtf8(Sha512A) + "  logiciel.iso\n";
+    const std::string wrong512 = ToUtf8(Sha512B) + "  logiciel.iso\n";
+    const std::string wrongB2 = ToUtf8(Sha512B) + "  logiciel.iso\n"; // 128 digits of no BLAKE2b of the file
+    struct TList {
+        std::string name;
+        std::string text;
+        std::string key; // empty: not signed
+    };
+    const struct {
+        const char* name;
+        std::vector<TList> lists;
+        TAnswer answer;
+        std::u16string says;
+    } rows[] = {
+        {"a mirror's SHA512SUMS beside the author's signed SHA256SUMS",
+         {{"SHA256SUMS", right256, Author}, {"SHA512SUMS", wrong512, ""}}, TAnswer::Match,
+         u"\nUne autre liste, non signée par une clé qui compte («\u00a0SHA512SUMS\u00a0»), donne une autre empreinte "
+         u"pour ce fichier : elle ne compte pas, la liste signée «\u00a0SHA256SUMS\u00a0» décide."},
+        {"a mirror's b2sums.txt", {{"SHA256SUMS", right256, Author}, {"b2sums.txt", wrongB2, ""}}, TAnswer::Match,
+         u"(«\u00a0b2sums.txt\u00a0»), donne une autre empreinte"},
+        {"a mirror's x.iso.sha512", {{"SHA256SUMS", right256, Author}, {"logiciel.iso.sha512", ToUtf8(Sha512B), ""}},
+         TAnswer::Match, u"(«\u00a0logiciel.iso.sha512\u00a0»), donne une autre empreinte"},
+        {"an attacker's signed SHA512SUMS", {{"SHA256SUMS", right256, Author}, {"SHA512SUMS", wrong512, Stranger}},
+         TAnswer::Match, u"(«\u00a0SHA512SUMS\u00a0»), donne une autre empreinte"},
+        {"a changed download, a mirror's list made for it",
+         {{"SHA256SUMS", wrong256, Author}, {"SHA512SUMS", right512, ""}}, TAnswer::Modified,
+         u"donne pourtant l'empreinte de ce fichier : elle ne compte pas, la liste signée «\u00a0SHA256SUMS\u00a0» "
+         u"décide."},
+        {"none signed, two kinds that disagree", {{"SHA256SUMS", right256, ""}, {"SHA512SUMS", wrong512, ""}},
+         TAnswer::Disagree, u"ne s'accordent pas : «\u00a0SHA512SUMS\u00a0» et «\u00a0SHA256SUMS\u00a0»"},
+        {"two signed lists that disagree", {{"SHA256SUMS", right256, Author}, {"SHA512SUMS", wrong512, Second}},
+         TAnswer::Disagree, u"ne s'accordent pas"},
+        {"none signed, all agree", {{"SHA256SUMS", right256, ""}, {"SHA512SUMS", right512, ""}}, TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA512SUMS\u00a0».\nLa liste n'est pas signée"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFiles folder;
+        for (const TList& list : row.lists) {
+            Spit(folder.Native(FromUtf8(list.name)), list.text);
+            if (!list.key.empty())
+                Sign(folder.Native(FromUtf8(list.name)), list.key, false);
+        }
+        FakeWindow window;
+        window.Choose(folder.Write(u"logiciel.iso", "a"));
+        ASSERT_TRUE(window.Finish());
+        const auto message = window.TakeMessage();
+        ASSERT_TRUE(message);
+        ExpectSaid(*message, row.answer, row.says);
+    }
+}
+
 // Whatever its name, a list handed over is read as one: a list saved
 // under a name of a person's choosing checks the file it names; a small
 // text that names no file is a download, fingerprinted.

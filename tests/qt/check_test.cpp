@@ -522,6 +522,11 @@ private slots:
                                                     u"par ") + signer + " (clé "
             << QMessageBox::NoIcon
             << QString::fromUtf16(u"Orvenne — conforme à «\u00a0SHASUMS256.txt\u00a0», signée par ") + signer;
+        QTest::newRow("a signed list, and a mirror's stronger list for another file")
+            << "downgrade" << Match + QString::fromUtf16(u"\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\nListe signée "
+                                                         u"par ") + signer + " (clé "
+            << QMessageBox::NoIcon
+            << QString::fromUtf16(u"Orvenne — conforme à «\u00a0SHA256SUMS\u00a0», signée par ") + signer;
     }
 
     void signedDownloads()
@@ -541,6 +546,11 @@ private slots:
         const QString signer = layout.contains("stranger") ? "inconnu@example.org" : "auteur@example.org";
         if (layout.startsWith("own")) {
             QVERIFY(gpg({"--local-user", signer, "--detach-sign", "--output", iso + ".sig", iso}));
+        } else if (layout == "downgrade") {
+            const QString list = place.filePath("SHA256SUMS");
+            QVERIFY(WriteFile(list, (downloadSha256 + "  logiciel.iso\n").toUtf8()));
+            QVERIFY(gpg({"--local-user", signer, "--detach-sign", "--output", list + ".sign", list}));
+            QVERIFY(WriteFile(place.filePath("SHA512SUMS"), (QString(128, 'b') + "  logiciel.iso\n").toUtf8()));
         } else {
             const QString list = place.filePath("SHASUMS256.txt");
             QVERIFY(WriteFile(list, (downloadSha256 + "  logiciel.iso\n" + QString(64, 'a') + "  autre.iso\n").toUtf8()));
@@ -560,6 +570,12 @@ private slots:
         QCOMPARE(boxes.size(), std::size_t(1));
         QVERIFY2(boxes[0].text.startsWith(says) && boxes[0].icon == icon, qPrintable(boxes[0].text));
         QVERIFY2(!boxes[0].text.contains(Match) || icon == QMessageBox::NoIcon, qPrintable(boxes[0].text));
+        if (layout == "downgrade") {
+            QVERIFY2(boxes[0].text.endsWith(QString::fromUtf16(u"«\u00a0SHA512SUMS\u00a0»), donne une autre empreinte "
+                                                               u"pour ce fichier : elle ne compte pas, la liste signée "
+                                                               u"«\u00a0SHA256SUMS\u00a0» décide.")),
+                     qPrintable(boxes[0].text));
+        }
         QCOMPARE(form->windowTitle(), title.isEmpty() ? QString("Orvenne") : title);
         form->Edit1->clear();
         form->Edit3->clear();

@@ -454,6 +454,9 @@ void SignedLists(const std::wstring& orvenne, const std::wstring& signedFolder, 
     Expect(good.starts_with(L"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\n"
                             L"Liste signée par Auteur Test <auteur@example.org> (clé "),
            L"a list signed by a key the person has: who signed it (" + good + L")");
+    Expect(good.ends_with(L"(«\u00a0SHA512SUMS\u00a0»), donne une autre empreinte pour ce fichier : elle ne compte "
+                          L"pas, la liste signée «\u00a0SHA256SUMS\u00a0» décide."),
+           L"a mirror's stronger list beside the signed one: said, and overruled (" + good + L")");
     wchar_t title[256] = {};
     GetWindowTextW(Window, title, 256);
     Expect(std::wstring(title) ==

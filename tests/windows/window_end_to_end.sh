@@ -30,6 +30,8 @@ for folder in signé changé; do
     "${gpg_here[@]}" --detach-sign --output "$work/$folder/SHA256SUMS.sign" "$work/$folder/SHA256SUMS"
 done
 echo "$md5  autre.iso" >>"$work/changé/SHA256SUMS"
+# Beside the signed list, a mirror's unsigned SHA512SUMS for another file.
+echo "$sha512" | tr 0-9a-f 1-9a-f0 | sed 's/$/  debian-12.iso/' >"$work/signé/SHA512SUMS"
 # Downloads signed themselves, as Tails publishes its image: one as signed,
 # one changed after it was signed; nothing else beside them.
 own="$work/signés"
