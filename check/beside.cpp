@@ -116,6 +116,7 @@ int Weight(TSignatureState state)
 {
     constexpr TSignatureState Order[] = {TSignatureState::Unusable,   TSignatureState::OtherSystem,
                                          TSignatureState::UnknownKey, TSignatureState::WeakDigest,
+                                         TSignatureState::Future,
                                          TSignatureState::ExpiredSignature, TSignatureState::ExpiredKey,
                                          TSignatureState::Good,       TSignatureState::Revoked,
                                          TSignatureState::Bad};

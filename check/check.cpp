@@ -110,6 +110,13 @@ constexpr TSaid SignatureWeak = {
     u"le fichier vient de l'auteur.",
     u"La signature du texte collé repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas "
     u"qu'il vient de l'auteur."};
+constexpr TSaid SignatureFromTheFuture = {
+    u"La signature de la liste est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle ne "
+    u"prouve pas plus qu'une liste non signée, que le fichier est complet, pas qu'il vient de l'auteur.",
+    u"La signature {signature} est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle ne "
+    u"prouve pas que le fichier vient de l'auteur.",
+    u"La signature du texte collé est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle "
+    u"ne prouve pas qu'il vient de l'auteur."};
 constexpr TSaid UnknownKeyFingerprint = {
     u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
     u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
@@ -218,6 +225,9 @@ std::u16string SignatureLine(TSigned what, const TSignature& signature)
         return Filled(SignatureExpired.For(what.Thing), {{u"signature", named}, {u"expiry", expiry}});
     case TSignatureState::WeakDigest:
         return Filled(SignatureWeak.For(what.Thing), {{u"signature", named}});
+    case TSignatureState::Future:
+        return Filled(SignatureFromTheFuture.For(what.Thing),
+                      {{u"signature", named}, {u"day", FrenchDay(signature.Created)}});
     case TSignatureState::UnknownKey:
         return signature.KeyIdOnly
                    ? Filled(UnknownKeyId.For(what.Thing), {{u"key", GroupedFingerprint(signature.Fingerprint)}})
@@ -376,6 +386,7 @@ TMessage WithProgramSignature(TMessage message, std::u16string_view name, const 
     case TSignatureState::Unusable:
     case TSignatureState::ExpiredSignature:
     case TSignatureState::WeakDigest:
+    case TSignatureState::Future:
     case TSignatureState::OtherSystem:
         line = u"La signature du programme n'a pas pu être vérifiée.";
         break;

@@ -66,6 +66,7 @@ int Rank(TSignatureState state)
     case TSignatureState::ExpiredSignature:
         return 5;
     case TSignatureState::WeakDigest:
+    case TSignatureState::Future:
         return 4;
     case TSignatureState::UnknownKey:
         return 3;
@@ -95,8 +96,10 @@ struct TOneSignature {
 
     // What it comes to: a good signature needs its VALIDSIG, and a digest
     // no forger can match.
-    TSignature Closed() const
+    TSignature Closed(std::int64_t now) const
     {
+        // A clock a little ahead of this one's is no forgery.
+        constexpr std::int64_t Slack = 24 * 60 * 60;
         TSignature closed = Signature;
         const bool good = closed.State == TSignatureState::Good || closed.State == TSignatureState::ExpiredKey ||
                           closed.State == TSignatureState::ExpiredSignature;
@@ -104,6 +107,8 @@ struct TOneSignature {
             closed.State = TSignatureState::Unusable;
         else if (good && WeakDigest(Digest))
             closed.State = TSignatureState::WeakDigest;
+        else if (good && closed.Created > now + Slack)
+            closed.State = TSignatureState::Future;
         if (closed.State == TSignatureState::ExpiredKey)
             closed.Expired = KeyExpired;
         if (const std::u16string publisher = PublisherOf(closed.Fingerprint); !publisher.empty())
@@ -115,6 +120,11 @@ struct TOneSignature {
 } // namespace
 
 TSignature ReadGpgvStatus(std::string_view status)
+{
+    return ReadGpgvStatus(status, std::int64_t(std::time(nullptr)));
+}
+
+TSignature ReadGpgvStatus(std::string_view status, std::int64_t now)
 {
     std::vector<TSignature> signatures;
     std::optional<TOneSignature> current;
@@ -133,7 +143,7 @@ TSignature ReadGpgvStatus(std::string_view status)
         const std::string& keyword = fields[0];
         if (keyword == "NEWSIG") {
             if (current)
-                signatures.push_back(current->Closed());
+                signatures.push_back(current->Closed(now));
             current.emplace();
             continue;
         }
@@ -186,7 +196,7 @@ TSignature ReadGpgvStatus(std::string_view status)
         }
     }
     if (current)
-        signatures.push_back(current->Closed());
+        signatures.push_back(current->Closed(now));
 
     TSignature overall;
     if (signatures.empty()) {
@@ -440,6 +450,11 @@ std::u16string GroupedFingerprint(std::string_view fingerprint)
 
 std::u16string FrenchDate(std::int64_t seconds)
 {
+    return u"le " + FrenchDay(seconds);
+}
+
+std::u16string FrenchDay(std::int64_t seconds)
+{
     static constexpr const char16_t* Months[] = {u"janvier", u"février", u"mars",      u"avril",   u"mai",      u"juin",
                                                  u"juillet", u"août",    u"septembre", u"octobre", u"novembre", u"décembre"};
     const std::time_t time = std::time_t(seconds);
@@ -449,7 +464,7 @@ std::u16string FrenchDate(std::int64_t seconds)
 #else
     gmtime_r(&time, &parts);
 #endif
-    std::u16string date = u"le ";
+    std::u16string date;
     date += FromUtf8(std::to_string(parts.tm_mday));
     date += u' ';
     date += Months[parts.tm_mon];

@@ -21,6 +21,7 @@ enum class TSignatureState {
     ExpiredKey,       // good, made while its key was valid, by a key that has expired since
     ExpiredSignature, // its author limited its life, and that life is over: worth no more than none
     WeakDigest,       // made over SHA-1 or MD5, which a forger can match: worth no more than none
+    Future,           // dated after now (a clock set ahead, a forged date): worth no more than none
     Bad,              // the signed text was changed after it was signed
     Revoked,          // good, by a key its owner revoked
     UnknownKey,       // by a key neither shipped nor among the person's
@@ -61,6 +62,9 @@ inline bool ProvesAuthor(const TSignature& signature)
 // Every signature counts: one bad or revoked makes the whole bad; else
 // the good ones name it, and the others are counted.
 TSignature ReadGpgvStatus(std::string_view status);
+// The same, judged at `now` (seconds since 1970): a signature dated more
+// than a day after it is said to be from the future.
+TSignature ReadGpgvStatus(std::string_view status, std::int64_t now);
 
 // The keys whose signatures count, and the gpgv that checks them.
 struct TSignatureKeys {
@@ -147,3 +151,5 @@ bool ClearSigned(std::string_view text);
 std::u16string GroupedFingerprint(std::string_view fingerprint);
 // "le 12 mars 2024".
 std::u16string FrenchDate(std::int64_t seconds);
+// "12 mars 2024".
+std::u16string FrenchDay(std::int64_t seconds);

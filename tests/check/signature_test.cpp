@@ -237,15 +237,23 @@ TEST(GpgvStatus, LinesRead)
         {"a revoked key", "[GNUPG:] NEWSIG\n[GNUPG:] REVKEYSIG 804CF04124CA970C L\n", TSignatureState::Revoked,
          "804CF04124CA970C", true},
         {"no signature at all", "[GNUPG:] NODATA 1\n", TSignatureState::Unusable, ""},
+        // Judged on 17 December 2026: a clock a little ahead is no forgery.
+        {"dated an hour ahead", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L\n[GNUPG:] VALIDSIG " + Primary +
+                                    " 2026-12-17 1797503600 0 4 0 22 8 00 " + Primary + "\n",
+         TSignatureState::Good, Primary, false, 1},
+        {"dated a week ahead", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L\n[GNUPG:] VALIDSIG " + Primary +
+                                   " 2026-12-24 1798104800 0 4 0 22 8 00 " + Primary + "\n",
+         TSignatureState::Future, Primary},
         {"gpgv's words to people are not status", "gpgv: Good signature from \"L\"\n", TSignatureState::Unusable, ""},
         // Several signatures in one file, as Bitcoin Core's SHA256SUMS.asc.
         {"two good", Good + Other, TSignatureState::Good, Primary, false, 2},
         {"an unknown key hides no good one", Unknown + Good, TSignatureState::Good, Primary, false, 1, 1},
         {"one bad among good ones", Good + Bad + Other, TSignatureState::Bad, "804CF04124CA970C", true, 0, 2},
     };
+    constexpr std::int64_t Now = 1797500000; // 17 December 2026
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const TSignature signature = ReadGpgvStatus(row.status);
+        const TSignature signature = ReadGpgvStatus(row.status, Now);
         EXPECT_EQ(signature.State, row.state);
         EXPECT_EQ(signature.Fingerprint, row.fingerprint);
         EXPECT_EQ(signature.KeyIdOnly, row.keyIdOnly);
@@ -460,6 +468,9 @@ TEST_F(Signatures, ADownloadSignedItself)
          ".sig", "", false, Nothing, u"", TAnswer::UnprovenSignature, u"a expiré le 2 mars 2020", u""},
         {"alone, made over SHA-1", {Author}, "--digest-algo SHA1", ".sig", "", false, Nothing, u"",
          TAnswer::UnprovenSignature, u"repose sur SHA-1 ou MD5", u""},
+        {"alone, dated in the future", {Author}, "--faked-system-time 20990101T000000!", ".sig", "", false, Nothing,
+         u"", TAnswer::UnprovenSignature,
+         u"La signature «\u00a0logiciel.iso.sig\u00a0» est datée du 1 janvier 2099, après aujourd'hui", u""},
         {"alone, by a key expired since", {Expired}, "--faked-system-time 20200301T000000!", ".sig", "", false,
          Nothing, u"", TAnswer::UnprovenSignature, u"avec une clé qui a expiré le 1 juin 2020", u""},
         {"alone, by a revoked key", {Revoked}, "", ".sig", "", false, Nothing, u"", TAnswer::RevokedKey,
@@ -613,6 +624,10 @@ TEST_F(Signatures, ListsAndTheirSignatures)
          {{"SHA256SUMS.sign", Detached, Old, "--faked-system-time 20200301T000000! --default-sig-expire 1d"}}, "",
          TAnswer::Match, u"\nLa signature de la liste a expiré le 2 mars 2020 : elle ne prouve pas plus qu'une liste "
                          u"non signée"},
+        {"a signature dated in the future", "SHA256SUMS", sha256,
+         {{"SHA256SUMS.sign", Detached, Author, "--faked-system-time 20990101T000000!"}}, "", TAnswer::Match,
+         u"\nLa signature de la liste est datée du 1 janvier 2099, après aujourd'hui : une horloge ou une date fausse ; "
+         u"elle ne prouve pas plus qu'une liste non signée"},
         {"several signatures: two authors and a stranger", "SHA256SUMS", sha256,
          {{"SHA256SUMS.asc", Detached, Author + " " + Second + " " + Stranger, "--armor"}}, "", TAnswer::Match,
          u") et Seconde Autrice <seconde@example.org> (clé "},
