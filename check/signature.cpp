@@ -28,7 +28,11 @@ std::vector<std::string> Fields(std::string_view line)
     return fields;
 }
 
-// The user id after "<KEYWORD> <keyid> ": UTF-8, with gpgv's %XX escapes undone.
+// The user id after "<KEYWORD> <keyid> ", fit to be shown: gpgv's %XX
+// escapes undone where they stand for a printable byte (a line break stays
+// "%0A"), no character that moves or hides text (controls, direction
+// marks, zero-width spaces), and no longer than a name people read: anyone
+// may write anything in a key's user id.
 std::u16string UserId(std::string_view line)
 {
     std::size_t at = line.find(' ');
@@ -39,13 +43,34 @@ std::u16string UserId(std::string_view line)
     for (std::size_t i = at + 1; i < line.size(); ++i) {
         if (line[i] == '%' && i + 2 < line.size() && std::isxdigit((unsigned char)line[i + 1]) &&
             std::isxdigit((unsigned char)line[i + 2])) {
-            id += char(std::stoi(std::string(line.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            id += line[i];
+            const int byte = std::stoi(std::string(line.substr(i + 1, 2)), nullptr, 16);
+            if (byte >= 0x20 && byte != 0x7f) {
+                id += char(byte);
+                i += 2;
+                continue;
+            }
         }
+        id += line[i];
     }
-    return FromUtf8(id);
+    std::u16string shown;
+    for (char16_t c : FromUtf8(id)) {
+        const bool control = c < 0x20 || (c >= 0x7f && c < 0xa0);
+        const bool direction = c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+                               (c >= 0x2066 && c <= 0x2069);
+        const bool hidden = (c >= 0x200b && c <= 0x200d) || c == 0x2060 || c == 0xfeff;
+        if (!control && !direction && !hidden)
+            shown += c;
+    }
+    constexpr std::size_t Longest = 80;
+    if (shown.size() > Longest) {
+        std::size_t cut = Longest;
+        // Never half of a character written as two UTF-16 units.
+        if (shown[cut - 1] >= 0xd800 && shown[cut - 1] < 0xdc00)
+            --cut;
+        shown.resize(cut);
+        shown += u"…";
+    }
+    return shown;
 }
 
 std::u16string PublisherOf(std::string_view fingerprint)

@@ -264,6 +264,28 @@ TEST(GpgvStatus, LinesRead)
     const TSignature good = ReadGpgvStatus(Good);
     EXPECT_EQ(good.Signer, u"Léa % <lea@example.org>");
     EXPECT_EQ(good.Created, 1797463385);
+    // Anyone may write anything in a user id: what would move, hide or
+    // break the text shown never reaches it, and a long one is cut.
+    const auto signer = [](const std::string& id) {
+        return ReadGpgvStatus("[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C " + id + "\n").Signer;
+    };
+    const struct {
+        const char* name;
+        std::string id;
+        std::u16string shown;
+    } ids[] = {
+        {"an escaped line break stays escaped", "Debian%0AListe sign%C3%A9e", u"Debian%0AListe signée"},
+        {"an escaped percent", "100%25 s%C3%BBr", u"100% sûr"},
+        {"a right-to-left override", "Alice \xE2\x80\xAEnaibeD\xE2\x80\xAC", u"Alice naibeD"},
+        {"direction isolates and marks", "\xE2\x81\xA6" "Debian\xE2\x81\xA9\xE2\x80\x8F", u"Debian"},
+        {"zero-width spaces", "De\xE2\x80\x8B" "bi\xEF\xBB\xBF" "an", u"Debian"},
+        {"raw controls", "Deb\x01\x1B" "[31mian", u"Deb[31mian"},
+        {"very long", std::string(1900, 'x'), std::u16string(80, u'x') + u"…"},
+    };
+    for (const auto& row : ids) {
+        EXPECT_EQ(signer(row.id), row.shown) << row.name;
+    }
+
     const TSignature two = ReadGpgvStatus(Good + Other);
     ASSERT_EQ(two.Signers.size(), 2u);
     EXPECT_EQ(two.Signers[1].first, u"B <b@example.org>");
