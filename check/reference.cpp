@@ -170,12 +170,14 @@ std::optional<TEntry> GnuLine(std::u16string_view line)
     if (space == std::u16string_view::npos || !IsHashToken(line.substr(0, space)))
         return std::nullopt;
     std::u16string_view name = line.substr(space);
-    name.remove_prefix(std::min(name.find_first_not_of(u' '), name.size()));
+    const std::size_t blanks = std::min(name.find_first_not_of(u' '), name.size());
+    name.remove_prefix(blanks);
     if (!name.empty() && name[0] == u'*')
         name.remove_prefix(1);
     if (name.empty())
         return std::nullopt;
-    return TEntry{std::u16string(line.substr(0, space)), escaped ? Unescape(name) : std::u16string(name), {}, {}};
+    return TEntry{std::u16string(line.substr(0, space)), escaped ? Unescape(name) : std::u16string(name), {}, {},
+                  blanks};
 }
 
 // BSD and macOS: "MD5 (<name>) = <hash>".
@@ -288,8 +290,21 @@ std::optional<TEntry> ReadLine(std::u16string_view line)
 // laid out: a clear-signed message's armour and signature go, and so do
 // comments; a fingerprint written over several lines under its heading
 // (gpg --print-md, certutil -hashfile) is joined to it.
-std::vector<std::u16string> ChecksumLines(std::vector<std::u16string> lines)
+std::vector<std::u16string> ChecksumLines(std::vector<std::u16string> given)
 {
+    // certutil's closing sentence ("CertUtil: -hashfile command completed
+    // successfully.", in every language) glued to the last digits by a page
+    // it was copied from: a line of its own.
+    std::vector<std::u16string> lines;
+    for (std::u16string& line : given) {
+        const std::size_t closing = line.find(u"CertUtil:");
+        if (closing != std::u16string::npos && closing > 0 && IsHexDigit(line[closing - 1])) {
+            lines.push_back(line.substr(0, closing));
+            lines.push_back(line.substr(closing));
+        } else {
+            lines.push_back(std::move(line));
+        }
+    }
     std::vector<std::u16string> kept;
     bool signature = false;
     for (std::u16string& line : lines) {
@@ -393,24 +408,57 @@ std::size_t SizeBefore(std::u16string_view name)
     return digits > 0 && end >= digits + 2 && end < name.size() ? end : 0;
 }
 
+// The length of "<decimal digits>" and the blanks after them that begin
+// a name, else 0, and where the digits end in the line: the column of a
+// number right-aligned.
+struct TNumberBefore {
+    std::size_t Length = 0;
+    std::size_t End = 0;
+};
+TNumberBefore NumberBefore(const TEntry& entry)
+{
+    const std::u16string_view name = entry.Name;
+    std::size_t digits = 0;
+    while (digits < name.size() && name[digits] >= u'0' && name[digits] <= u'9')
+        ++digits;
+    std::size_t end = digits;
+    while (end < name.size() && name[end] == u' ')
+        ++end;
+    if (digits == 0 || end == digits || end == name.size())
+        return {};
+    return {end, entry.Blanks + digits};
+}
+
 // Some projects list each file's size between its fingerprint and its name
-// ("<hash>  10128  ChangeLog"). Where every line of the md5sum kind has a
-// number there, it is that column, not part of the names.
+// ("<hash>  10128  ChangeLog", or right-aligned: "<hash>      4521 x" beside
+// "<hash>  123456789 y"). Where every line of the md5sum kind has a number
+// there, two blanks after it or the numbers' ends aligned while the blanks
+// before them vary, it is that column, not part of the names. One blank
+// after a number, its start aligned, is more likely part of the name
+// ("01 Intro.flac").
 void DropSizeColumn(std::vector<TEntry>& entries)
 {
-    bool any = false;
-    for (const TEntry& entry : entries) {
-        if (entry.Kind != TDigestKind::Untold || entry.Name.empty())
-            continue;
-        if (SizeBefore(entry.Name) == 0)
-            return;
-        any = true;
-    }
-    if (!any)
-        return;
+    std::vector<TEntry*> named;
     for (TEntry& entry : entries)
         if (entry.Kind == TDigestKind::Untold && !entry.Name.empty())
-            entry.Name.erase(0, SizeBefore(entry.Name));
+            named.push_back(&entry);
+    if (named.empty())
+        return;
+    const bool twoBlanks = std::all_of(named.begin(), named.end(), [](const TEntry* entry) {
+        return SizeBefore(entry->Name) != 0;
+    });
+    const TNumberBefore first = NumberBefore(*named[0]);
+    const bool rightAligned =
+        named.size() > 1 && std::all_of(named.begin(), named.end(), [&](const TEntry* entry) {
+            const TNumberBefore number = NumberBefore(*entry);
+            return number.Length != 0 && number.End == first.End;
+        }) && std::any_of(named.begin(), named.end(), [&](const TEntry* entry) {
+            return entry->Blanks != named[0]->Blanks;
+        });
+    if (!twoBlanks && !rightAligned)
+        return;
+    for (TEntry* entry : named)
+        entry->Name.erase(0, twoBlanks ? SizeBefore(entry->Name) : NumberBefore(*entry).Length);
 }
 
 std::vector<std::u16string> NonEmptyLines(std::u16string_view text)

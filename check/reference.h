@@ -20,8 +20,15 @@ struct TEntry {
     std::u16string Name;
     TDigestKind Kind = TDigestKind::Untold;
     std::u16string Tag; // the tag as written, for an Other kind
+    // md5sum's kind of line: the blanks between the fingerprint and the
+    // name, which tell a size column right-aligned before the names.
+    std::size_t Blanks = 0;
 
-    bool operator==(const TEntry&) const = default;
+    // The same fingerprint for the same name, however it was laid out.
+    bool operator==(const TEntry& other) const
+    {
+        return Hash == other.Hash && Name == other.Name && Kind == other.Kind && Tag == other.Tag;
+    }
 };
 
 // The kind a fingerprint is of: its tag's, or else its length's.

@@ -92,6 +92,8 @@ std::vector<Format> AllFormats()
          Blake2bA + u"  archlinux-2023.12.01-x86_64.iso\n" + Blake2bA.substr(1) + u"0  archlinux-bootstrap.tar.gz\n"},
         {"a size column", u"SHA256SUMS", u"ChangeLog",
          Sha256B + u"  10128  po/ChangeLog\n" + Sha256A + u"  4521  ChangeLog\n" + Sha256B + u"  88  README\n"},
+        {"a size column right-aligned, one blank before the names", u"SHA256SUMS", u"ChangeLog",
+         Sha256B + u"      10128 po/ChangeLog\n" + Sha256A + u"       4521 ChangeLog\n" + Sha256B + u"  123456789 README\n"},
         {"the same name in a sub-folder", u"SHA256SUMS", u"ChangeLog",
          Sha256B + u"  po/ChangeLog\n" + Sha256A + u"  ChangeLog\n" + Sha256B + u"  src/build.sh\n"},
         {"./ before the name, the same name in a sub-folder", u"MD5SUMS", u"build.sh",
@@ -105,6 +107,10 @@ std::vector<Format> AllFormats()
         {"certutil on Windows 7 and 8", u"setup.exe.md5", u"setup.exe",
          u"MD5 hash of file setup.exe:\n" + Groups(Md5A, 2, 16, 0) +
              u"\nCertUtil: -hashfile command completed successfully.\n"},
+        {"certutil copied from a page, its closing sentence on the last digits' line", u"setup.exe.sha256",
+         u"setup.exe",
+         u"SHA256 hash of setup.exe:\n" + Groups(Sha256A, 2, 32, 0) +
+             u"CertUtil: -hashfile command completed successfully.\n"},
         {"certutil wrapped by a page, from the heading on", u"setup.exe.sha256", u"setup.exe",
          u"SHA256 hash of file setup.exe: " + Groups(Sha256A, 2, 16, 0) +
              u"\nCertUtil: -hashfile command completed successfully.\n"},
