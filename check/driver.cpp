@@ -1,7 +1,15 @@
 #include "driver.h"
 
 #include "beside.h"
+#include "form_table.h"
 #include "text.h"
+
+std::u16string WindowTitle(std::u16string_view summary)
+{
+    if (summary.empty())
+        return std::u16string(ApplicationTitle);
+    return std::u16string(summary) + u" — " + std::u16string(ApplicationTitle);
+}
 
 void TDriver::ForgetVerdict()
 {

@@ -54,6 +54,12 @@ protected:
     ~TWindow() = default;
 };
 
+// The window's title: the verdict kept in sight (`summary`) first, where a
+// narrow title bar still shows it, then the program's name, once; the
+// name alone while no verdict holds. (Qt adds the name to a title that
+// does not end with it.)
+std::u16string WindowTitle(std::u16string_view summary);
+
 class TDriver {
 public:
     static constexpr int TickMilliseconds = 250;

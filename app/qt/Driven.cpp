@@ -121,8 +121,7 @@ void TForm1::ShowProgress(std::optional<unsigned> percent)
 // In the title bar, the one place free of the control table.
 void TForm1::ShowVerdict(std::u16string_view summary)
 {
-    setWindowTitle(Text(summary.empty() ? std::u16string(ApplicationTitle)
-                                        : std::u16string(ApplicationTitle) + u" — " + std::u16string(summary)));
+    setWindowTitle(Text(WindowTitle(summary)));
 }
 
 std::string TForm1::NativePath(std::u16string_view path)

@@ -126,9 +126,7 @@ void TForm1::SetBusy(bool busy)
 // In the title bar, the one place free of the control table.
 void TForm1::ShowVerdict(std::u16string_view summary)
 {
-    const std::u16string title =
-        summary.empty() ? std::u16string(ApplicationTitle) : std::u16string(ApplicationTitle) + u" — " + std::u16string(summary);
-    SetWindowTextW(Handle, Wide(title).c_str());
+    SetWindowTextW(Handle, Wide(WindowTitle(summary)).c_str());
 }
 
 std::string TForm1::NativePath(std::u16string_view path)

@@ -485,8 +485,8 @@ private slots:
                      boxes[0].icon == QMessageBox::NoIcon,
                  qPrintable(boxes[0].text));
         QCOMPARE(form->Edit3->text(), downloadSha256);
-        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"Orvenne — conforme à l'empreinte SHA-256, texte signé par "
-                                                         u"Auteur Test <auteur@example.org>"));
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme à l'empreinte SHA-256, texte signé par "
+                                                         u"Auteur Test <auteur@example.org> — Orvenne"));
         form->Edit3->selectAll();
         boxes = PasteAnswered(changed);
         SetSignatureKeys({});
@@ -494,7 +494,7 @@ private slots:
         QVERIFY2(boxes[0].text.startsWith("Attention : le texte collé a été modifié après avoir été signé.") &&
                      boxes[0].icon == QMessageBox::Warning,
                  qPrintable(boxes[0].text));
-        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"Orvenne — texte collé modifié après sa signature"));
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"texte collé modifié après sa signature — Orvenne"));
     }
 
     // Downloads signed as their publishers sign them, picked in the dialog
@@ -509,11 +509,11 @@ private slots:
         QTest::addColumn<QString>("title");  // empty: none kept
         const QString signer = "Auteur Test <auteur@example.org>";
         QTest::newRow("signed itself") << "own" << Match + "\nFichier signé par " + signer + " (clé "
-                                       << QMessageBox::NoIcon << "Orvenne — fichier signé par " + signer;
+                                       << QMessageBox::NoIcon << "fichier signé par " + signer + " — Orvenne";
         QTest::newRow("signed itself, changed since")
             << "own changed" << QString::fromUtf16(u"Attention : le fichier «\u00a0logiciel.iso\u00a0» a été modifié "
                                                    u"après avoir été signé")
-            << QMessageBox::Warning << "Orvenne — fichier modifié après sa signature";
+            << QMessageBox::Warning << "fichier modifié après sa signature — Orvenne";
         QTest::newRow("signed itself, by a key nobody imported")
             << "own stranger" << "Le fichier est signé par une clé qu'Orvenne ne connaît pas" << QMessageBox::Warning
             << "";
@@ -521,12 +521,12 @@ private slots:
             << "node" << Match + QString::fromUtf16(u"\nEmpreinte lue dans «\u00a0SHASUMS256.txt\u00a0».\nListe signée "
                                                     u"par ") + signer + " (clé "
             << QMessageBox::NoIcon
-            << QString::fromUtf16(u"Orvenne — conforme à «\u00a0SHASUMS256.txt\u00a0», signée par ") + signer;
+            << QString::fromUtf16(u"conforme à «\u00a0SHASUMS256.txt\u00a0», signée par ") + signer + " — Orvenne";
         QTest::newRow("a signed list, and a mirror's stronger list for another file")
             << "downgrade" << Match + QString::fromUtf16(u"\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\nListe signée "
                                                          u"par ") + signer + " (clé "
             << QMessageBox::NoIcon
-            << QString::fromUtf16(u"Orvenne — conforme à «\u00a0SHA256SUMS\u00a0», signée par ") + signer;
+            << QString::fromUtf16(u"conforme à «\u00a0SHA256SUMS\u00a0», signée par ") + signer + " — Orvenne";
     }
 
     void signedDownloads()
@@ -605,12 +605,12 @@ private slots:
         QVERIFY2(found[0].text.startsWith(Match) && found[0].text.contains("SHA256SUMS"), qPrintable(found[0].text));
         QCOMPARE(form->Edit3->text(), sha256b);
         // The verdict stays in sight once the box is closed, until the reference changes.
-        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"Orvenne — conforme à «\u00a0SHA256SUMS\u00a0», non signée"));
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme à «\u00a0SHA256SUMS\u00a0», non signée — Orvenne"));
 
         // Pasted over b.iso's own, once it is read: judged at once, for b.iso.
         form->Edit3->selectAll();
         QVERIFY(IsBox(PasteAnswered(downloadMd5), Mismatch, QMessageBox::Warning));
-        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"Orvenne — modifié"));
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"modifié — Orvenne"));
         QVERIFY(IsBox(PickFile(download, 1), Match));
         const auto previous = PickFile(alone, 1);
         QCOMPARE(previous.size(), std::size_t(1));

@@ -460,7 +460,7 @@ void SignedLists(const std::wstring& orvenne, const std::wstring& signedFolder, 
     wchar_t title[256] = {};
     GetWindowTextW(Window, title, 256);
     Expect(std::wstring(title) ==
-               L"Orvenne — conforme à «\u00a0SHA256SUMS\u00a0», signée par Auteur Test <auteur@example.org>",
+               L"conforme à «\u00a0SHA256SUMS\u00a0», signée par Auteur Test <auteur@example.org> — Orvenne",
            L"the verdict kept in the title bar (" + std::wstring(title) + L")");
     Close(process);
 
@@ -503,7 +503,7 @@ void SignedPrograms(const std::wstring& orvenne, const std::wstring& folder)
                changed + L")");
     wchar_t title[256] = {};
     GetWindowTextW(Window, title, 256);
-    Expect(std::wstring(title) == L"Orvenne — programme modifié après sa signature",
+    Expect(std::wstring(title) == L"programme modifié après sa signature — Orvenne",
            L"the warning kept in the title bar (" + std::wstring(title) + L")");
     Close(process);
 }
@@ -521,7 +521,7 @@ void SignedThemselves(const std::wstring& orvenne, const std::wstring& folder)
            L"a download signed itself by a key the person has, alone: its verdict (" + good + L")");
     wchar_t title[256] = {};
     GetWindowTextW(Window, title, 256);
-    Expect(std::wstring(title) == L"Orvenne — fichier signé par Auteur Test <auteur@example.org>",
+    Expect(std::wstring(title) == L"fichier signé par Auteur Test <auteur@example.org> — Orvenne",
            L"the verdict kept in the title bar (" + std::wstring(title) + L")");
     Close(process);
 

@@ -30,9 +30,9 @@ def titles(window):
 
 
 def named(window, name):
-    """The window's title is `name`, or begins with it: a program may add
-    to its title (Orvenne keeps its last verdict there)."""
-    return any(title == name or title.startswith(name + " ") for title in titles(window))
+    """The window's title is `name`, or ends with it: a program may put more
+    in its title (Orvenne keeps its last verdict there, before its name)."""
+    return any(title == name or title.endswith(" " + name) for title in titles(window))
 
 
 def find_target(root, name, aware):
