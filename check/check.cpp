@@ -751,9 +751,11 @@ TMessage TCheck::ReferenceVerdict() const
                    : message;
     }
     if (Taken->Origin == TTaken::Clipboard) {
-        // A fingerprint copied for something else, long ago maybe: no
-        // alarm about this file on its word.
-        if (!Taken->Named && message.Answer == TAnswer::Modified)
+        // A fingerprint copied for something else, long ago maybe, or a
+        // line for another version of a download of the same name: no
+        // alarm about this file on its word, until the person makes it
+        // theirs.
+        if (message.Answer == TAnswer::Modified)
             return {TAnswer::StaleClipboard,
                     u"L'empreinte du presse-papiers ne correspond pas à ce fichier" +
                         PasteTheRightOne(KindOf(LineOf(Reference))),
@@ -931,8 +933,15 @@ TActions TCheck::FileFieldEdited(std::u16string_view text)
     return actions;
 }
 
+void TCheck::AdoptClipboard()
+{
+    if (Taken && Taken->Origin == TTaken::Clipboard)
+        Taken.reset();
+}
+
 TActions TCheck::VerifyPressed(std::u16string_view given)
 {
+    AdoptClipboard();
     const std::u16string fileField = PathAsGiven(given);
     TActions actions = Verify(fileField);
     if (fileField != given && !fileField.empty())
@@ -1010,6 +1019,7 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
 
 TActions TCheck::ReferencePasted()
 {
+    AdoptClipboard();
     // Only a whole fingerprint, or a list's line for this file: the half of
     // one pasted first waits for the rest.
     if (Phase != TPhase::Read || Needed(Reference) == 0)

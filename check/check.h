@@ -200,6 +200,9 @@ private:
     enum class TPhase { Idle, Reading, Read };
 
     TActions StartRead(std::u16string_view path, bool verdictWanted);
+    // The fingerprint the clipboard put in the field becomes the person's,
+    // once they paste it there themselves or ask for the verdict on it.
+    void AdoptClipboard();
     // "Verifier" for a path already as the file system names it.
     TActions Verify(std::u16string_view fileField);
     // The list's line for the file now chosen, shown in the field.

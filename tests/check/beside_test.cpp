@@ -184,9 +184,10 @@ TEST(Beside, AListHandedOverChoosesItsFile)
     EXPECT_FALSE(chosen.dialogFolder);
 }
 
-// The clipboard fills an empty field: a bare fingerprint that differs is
-// the clipboard's fault, never "modified"; a line naming the file is the
-// author's word.
+// The clipboard fills an empty field: a fingerprint that differs, bare or
+// on a line naming the file (another version's, of the same name), is
+// the clipboard's fault, never "modified", until the person makes it
+// theirs: « Verifier », Enter, or pasting it.
 TEST(Clipboard, FillsAnEmptyFieldWithoutFalseAlarms)
 {
     TestFiles files;
@@ -203,7 +204,8 @@ TEST(Clipboard, FillsAnEmptyFieldWithoutFalseAlarms)
         {"its SHA-512: read again", Sha512A, false, TAnswer::Match, Sha512A},
         {"a stale fingerprint", Sha256B, false, TAnswer::StaleClipboard, Sha256B},
         {"a stale fingerprint, before choosing", Sha256B, true, TAnswer::StaleClipboard, Sha256B},
-        {"a line naming the file, that differs", Sha256B + u"  x.iso", false, TAnswer::Modified, Sha256B},
+        {"a line naming the file, that differs", Sha256B + u"  x.iso", false, TAnswer::StaleClipboard, Sha256B},
+        {"a line naming the file, that differs, before choosing", Sha256B + u"  x.iso", true, std::nullopt, u""},
         {"a list with its line", Sha256B + u"  y.iso\n" + Sha256A + u"  x.iso\n", false, TAnswer::Match, Sha256A},
         {"a line for another file", Sha256A + u"  y.iso", false, std::nullopt, u""},
         {"half a fingerprint", Sha256A.substr(0, 40 - 1), false, std::nullopt, u""},
@@ -231,6 +233,22 @@ TEST(Clipboard, FillsAnEmptyFieldWithoutFalseAlarms)
         } else if (message->Answer == TAnswer::Match) {
             EXPECT_NE(message->Text.find(u"presse-papiers"), std::u16string::npos);
         }
+    }
+    // Made the person's own, the clipboard's fingerprint that differs says
+    // « modifié »: « Verifier » (Enter does the same), or pasted over itself.
+    for (bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted over itself" : "« Verifier »");
+        FakeWindow window;
+        window.Activate(Sha256B);
+        window.Choose(x);
+        ASSERT_TRUE(window.Finish());
+        ASSERT_EQ(window.TakeAnswer(), TAnswer::StaleClipboard);
+        if (pasted)
+            window.CtrlV(window.reference);
+        else
+            window.Verify();
+        ASSERT_TRUE(window.Finish());
+        EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
     }
 }
 

@@ -549,12 +549,18 @@ TEST_F(Signatures, ADownloadSignedItself)
         ExpectSaid(*message, row.answer, row.says);
         EXPECT_EQ(message->Warning, row.answer != TAnswer::Match);
         EXPECT_EQ(window.verdict, row.title);
-        // « Verifier » again, with the field as it stands: the same answer.
+        // « Verifier » again, with the field as it stands: the same answer;
+        // the clipboard's fingerprint is then the person's, and one that
+        // differs is no match whatever the signature.
         window.Verify();
         ASSERT_TRUE(window.Finish());
         const auto again = window.TakeMessage();
         ASSERT_TRUE(again);
-        EXPECT_EQ(again->Text, message->Text);
+        if (row.given == Clipboard) {
+            EXPECT_NE(again->Answer, TAnswer::Match) << ToUtf8(again->Text);
+        } else {
+            EXPECT_EQ(again->Text, message->Text);
+        }
     }
     // No signature of its own: nothing said of one, and no box without a
     // fingerprint.

@@ -212,6 +212,19 @@ private slots:
         QCOMPARE(script.boxes.at(0).icon, icon);
         QCOMPARE(form->Edit3->text(), copied.toUpper());
         QCOMPARE(QApplication::clipboard()->text(), "  " + copied.toUpper() + "\n"); // left as it was
+        if (its)
+            return;
+        // Pasted by the person over itself (Ctrl+A, Ctrl+V), it is theirs:
+        // one that differs is then « modifié ».
+        ModalScript pasted;
+        pasted.ReadBox();
+        form->Edit3->setFocus();
+        QTest::keyClick(form->Edit3, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->Edit3, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(WaitForTheRead());
+        QTRY_VERIFY(pasted.Done());
+        QVERIFY2(pasted.boxes.at(0).text.startsWith("Attention ce logiciel à été modifié"),
+                 qPrintable(pasted.boxes.at(0).text));
     }
 
     void screenReaderNames_data()
