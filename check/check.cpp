@@ -613,6 +613,7 @@ TActions TCheck::StartRead(std::u16string_view path, bool verdictWanted)
     Rechecking = false;
     PickLine(actions);
     actions.Kinds = ToCompute();
+    Computing = actions.Kinds;
     actions.CheckSigned = SignatureToCheck();
     Present(actions);
     return actions;
@@ -967,14 +968,20 @@ TActions TCheck::Verify(std::u16string_view fileField)
     // The file read may have been replaced or rewritten since: the
     // verdict is only ever about the bytes there now. Looking costs
     // nothing when it has not changed.
+    Recheck(actions);
+    return actions;
+}
+
+void TCheck::Recheck(TActions& actions)
+{
     actions.Read = Path;
     actions.Unless = Stamp;
     actions.Kinds = ToCompute();
+    Computing = actions.Kinds;
     actions.CheckSigned = SignatureToCheck();
     Phase = TPhase::Reading;
     VerdictWanted = true;
     Rechecking = true;
-    return actions;
 }
 
 TActions TCheck::ReferenceChanged(std::u16string_view text)
@@ -1012,6 +1019,14 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
                     entry.Kind = NamedKind;
         NamedText.clear();
         PickLine(actions);
+    }
+    // A fingerprint of a kind the read under way does not compute: read
+    // again at once for it, rather than after the whole of this read.
+    if (Phase == TPhase::Reading && !Rechecking && (Needed(Reference) & ~Computing) != 0) {
+        TActions again = StartRead(Path, VerdictWanted);
+        if (!again.Reference)
+            again.Reference = actions.Reference;
+        return again;
     }
     Present(actions);
     return actions;
@@ -1103,13 +1118,7 @@ TActions TCheck::ReadFinished(const TReadOutcome& read)
     // A clear-signed text given during the read: gpgv checks it before
     // the verdict, and the file, unchanged, is not read again.
     if (verdict && !SignatureToCheck().empty()) {
-        actions.Read = Path;
-        actions.Unless = Stamp;
-        actions.Kinds = ToCompute();
-        actions.CheckSigned = SignatureToCheck();
-        Phase = TPhase::Reading;
-        VerdictWanted = true;
-        Rechecking = true;
+        Recheck(actions);
         return actions;
     }
     if (verdict)

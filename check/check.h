@@ -205,6 +205,9 @@ private:
     void AdoptClipboard();
     // "Verifier" for a path already as the file system names it.
     TActions Verify(std::u16string_view fileField);
+    // The file read looked at again: read again only if it changed since,
+    // then the verdict.
+    void Recheck(TActions& actions);
     // The list's line for the file now chosen, shown in the field.
     void PickLine(TActions& actions);
     TMessage VerdictNow() const;
@@ -236,6 +239,7 @@ private:
     std::u16string Path;          // the file read, or being read
     TTexts Texts;                 // its fingerprints, once read
     TDigestKinds Computed = 0;     // which of them
+    TDigestKinds Computing = 0;    // what the read under way computes
     TDigestKind Speaking = TDigestKind::Md5; // the kind the window names
     TFileStamp Stamp;             // the file as it stood when read
     bool Unfinished = false;      // its download may not be finished

@@ -208,6 +208,49 @@ TEST_F(Rules, VerifyWithNoReferenceAsksForIt)
     EXPECT_EQ(window.TakeAnswer(), TAnswer::NeedReference) << "asked for during the read";
 }
 
+// A window that counts the reads the driver starts.
+class CountingWindow : public FakeWindow {
+public:
+    int reads = 0;
+
+private:
+    void StartTick() override { ++reads; }
+};
+
+// A fingerprint of a kind the read under way does not compute, pasted
+// during it (a bare 128 digits: SHA-512 or BLAKE2b), starts the one read
+// that computes it at once, rather than after the whole of this one; one
+// of a kind it computes waits for it.
+TEST(ReadKinds, PastedDuringTheReadReadsAtOnceForItsKind)
+{
+    TestFiles files;
+    const std::u16string x = files.Write(u"x.iso", "a");
+    const struct {
+        const char* name;
+        std::u16string pasted;
+        int reads; // started once the paste is taken in
+        TDigestKind kind;
+    } rows[] = {
+        {"a bare 128 digits: SHA-512", Sha512A, 2, TDigestKind::Sha512},
+        {"a bare 128 digits: BLAKE2b", Blake2bA, 2, TDigestKind::Blake2b},
+        {"SHA-1", Sha1A, 2, TDigestKind::Sha1},
+        {"SHA-256, which the read computes", Sha256A, 1, TDigestKind::Sha256},
+        {"MD5, which the read computes", Md5A, 1, TDigestKind::Md5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CountingWindow window;
+        window.Choose(x);
+        ASSERT_TRUE(window.Reading());
+        window.CtrlV(row.pasted);
+        EXPECT_EQ(window.reads, row.reads);
+        ASSERT_TRUE(window.Finish());
+        EXPECT_EQ(window.reads, row.reads) << "no read after the first one ends";
+        EXPECT_EQ(window.TakeAnswer(), TAnswer::Match);
+        EXPECT_EQ(window.kind, row.kind);
+    }
+}
+
 TEST_F(Rules, EscapeStopsTheReadWithNoVerdict)
 {
     window.Paste(AText);
