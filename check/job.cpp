@@ -157,8 +157,8 @@ void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
         const TFeed also = [&](const std::uint8_t* bytes, std::uint32_t length) { own.Feed(bytes, length, stopped); };
         read = ReadFile(Path, progress, way, Kinds, also);
         if (!read.Ok() || FileStampNow(Path) == read.Stamp) {
-            Outcome.UnfinishedDownload =
-                read.Ok() && (read.Length == 0 || IsPartialDownload(Path) || PartialDownloadBeside(Path));
+            Outcome.UnfinishedDownload = read.Ok() && (read.Length == 0 || IsPartialDownload(Path) ||
+                                                       PartialDownloadBeside(Path) || BeingWritten(Path));
             if (read.Ok() && !stopped()) {
                 Outcome.FileSignature = own.Close(stopped);
                 if (!Outcome.FileSignature)

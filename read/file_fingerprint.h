@@ -81,3 +81,10 @@ TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& p
 
 // The stamp of the file that `path` names now; none when it cannot be looked at.
 std::optional<TFileStamp> FileStampNow(const std::string& path);
+
+// Another program holds the file open for writing (a browser still
+// downloading it, stalled or idle), or wrote it in the last seconds: a
+// download perhaps not finished. Linux looks at the person's processes
+// in /proc; on Windows, always false: Windows refuses the read of a file
+// held for writing instead.
+bool BeingWritten(const std::string& path);

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -381,6 +385,54 @@ std::optional<TFileStamp> FileStampNow(const std::string& path)
     if (stat(path.c_str(), &status) != 0)
         return std::nullopt;
     return StampOf(status);
+}
+
+bool BeingWritten(const std::string& path)
+{
+    struct stat file;
+    if (stat(path.c_str(), &file) != 0)
+        return false;
+    // A writer between two of its writes.
+    constexpr time_t Lately = 3;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - file.st_mtim.tv_sec < Lately)
+        return true;
+    // Each process's open files, those of the person's that /proc lets
+    // us see: the file among them, opened to write.
+    DIR* processes = opendir("/proc");
+    if (!processes)
+        return false;
+    bool held = false;
+    while (const dirent* process = held ? nullptr : readdir(processes)) {
+        const std::string pid = process->d_name;
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string folder = "/proc/" + pid + "/fd";
+        DIR* descriptors = opendir(folder.c_str());
+        if (!descriptors)
+            continue;
+        while (const dirent* descriptor = held ? nullptr : readdir(descriptors)) {
+            if (descriptor->d_name[0] == '.')
+                continue;
+            struct stat target;
+            if (stat((folder + "/" + descriptor->d_name).c_str(), &target) != 0 || target.st_dev != file.st_dev ||
+                target.st_ino != file.st_ino)
+                continue;
+            std::ifstream info("/proc/" + pid + "/fdinfo/" + descriptor->d_name);
+            for (std::string key; info >> key;) {
+                if (key != "flags:")
+                    continue;
+                unsigned long flags = 0;
+                info >> std::oct >> flags;
+                held = (flags & O_ACCMODE) != O_RDONLY;
+                break;
+            }
+        }
+        closedir(descriptors);
+    }
+    closedir(processes);
+    return held;
 }
 
 TFileFailure FailureOfError(long error)

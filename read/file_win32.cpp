@@ -327,6 +327,11 @@ TOpenedFile OpenFileBlocks(const std::string& path, TReadWay, std::size_t traili
     return opened;
 }
 
+bool BeingWritten(const std::string&)
+{
+    return false;
+}
+
 std::optional<TFileStamp> FileStampNow(const std::string& path)
 {
     const std::wstring wide = Wide(path);

@@ -70,12 +70,17 @@ public:
         return FromUtf8(ToUtf8((Folder.u16string() + u"/" + name)));
     }
     std::filesystem::path Native(const std::u16string& name) const { return NativePath(ToUtf8(Path(name))); }
-    // Writes `bytes` as the file `name` (its folders made), and gives its path.
+    // Writes `bytes` as the file `name` (its folders made), and gives its
+    // path: a download finished a while ago, as it is most often checked
+    // (one written in the last seconds may not be finished).
     std::u16string Write(const std::u16string& name, const std::string& bytes) const
     {
         const auto native = Native(name);
         std::filesystem::create_directories(native.parent_path());
         std::ofstream(native, std::ios::binary) << bytes;
+        std::error_code error;
+        std::filesystem::last_write_time(native, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1),
+                                         error);
         return Path(name);
     }
 

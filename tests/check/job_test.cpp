@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -41,12 +44,14 @@ int ThreadsOnceSettled(int before)
 
 class JobTest : public TempFolderTest {
 protected:
-    // Sparse: it costs no disk, only the time to read it.
+    // Sparse: it costs no disk, only the time to read it. Written a while
+    // ago, as a finished download is.
     std::string Sparse(const std::string& name, std::uint64_t length)
     {
         const std::string path = (folder / name).string();
         std::ofstream(path, std::ios::binary) << "Orvenne";
         fs::resize_file(path, length);
+        fs::last_write_time(path, fs::file_time_type::clock::now() - 1h);
         return path;
     }
 
@@ -132,17 +137,34 @@ TEST_F(JobTest, UnfinishedDownloads)
     std::ofstream(partial + ".part") << "x";
     const std::string whole = Sparse("entier.iso", 1000);
     std::ofstream(folder / "entier.iso.txt") << "x";
+    // Written a moment ago: its writer may only be between two writes.
+    const std::string fresh = (folder / "frais.iso").string();
+    std::ofstream(fresh) << "x";
+    // Held open for writing by another program of the person's, a browser
+    // stalled or idle, written long ago.
+    const std::string held = Sparse("tenu.iso", 1000);
+    FILE* writer = popen(("sleep 30 3>>'" + held + "' & echo $!").c_str(), "r");
+    ASSERT_TRUE(writer);
+    int pid = 0;
+    ASSERT_EQ(fscanf(writer, "%d", &pid), 1);
+    pclose(writer);
+    for (int tries = 0; tries < 100 && !BeingWritten(held); ++tries)
+        std::this_thread::sleep_for(20ms);
 
     const struct {
         std::string path;
         bool unfinished;
-    } rows[] = {{empty, true}, {partial, true}, {whole, false}};
+    } rows[] = {{empty, true}, {partial, true}, {whole, false}, {fresh, true}, {held, true}};
     for (const auto& row : rows) {
         finished = false;
         TFingerprintJob job(row.path, [&] { Signal(); });
         ASSERT_TRUE(WaitFinished(30s));
         EXPECT_EQ(job.Result().UnfinishedDownload, row.unfinished) << row.path;
     }
+    kill(pid, SIGKILL);
+    for (int tries = 0; tries < 100 && BeingWritten(held); ++tries)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(BeingWritten(held)) << "once its writer has gone";
     for (const char* suffix : {".crdownload", ".download", ".partial"}) {
         std::ofstream(whole + suffix) << "x";
         EXPECT_TRUE(PartialDownloadBeside(whole)) << suffix;

@@ -418,7 +418,9 @@ private slots:
         QFETCH(bool, dateKept);
         const QString path = folder.filePath("remplacé.bin");
         QFile::remove(path);
-        QVERIFY(QFile::copy(download, path));
+        QFile original(download);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY(WriteFile(path, original.readAll()));
         Paste(downloadMd5);
         QVERIFY(IsBox(PickFile(path, 1), Match));
 
@@ -428,6 +430,7 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(other);
+            file.flush(); // written before the date is set back, not when closed after
             file.setFileTime(date, QFileDevice::FileModificationTime);
         } else {
             const QString fresh = folder.filePath("neuf.bin");
