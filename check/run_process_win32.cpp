@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -145,16 +146,33 @@ TProcess::TProcess(const std::vector<std::string>& arguments, const std::vector<
     if (const wchar_t* root = _wgetenv(L"SystemRoot"))
         block += L"SystemRoot=" + std::wstring(root) + L'\0';
     block += L'\0';
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead.Value;
-    startup.hStdOutput = outWrite.Value;
-    startup.hStdError = errWrite.Value;
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = inRead.Value;
+    startup.StartupInfo.hStdOutput = outWrite.Value;
+    startup.StartupInfo.hStdError = errWrite.Value;
+    // The child inherits its own ends and nothing else: another program
+    // started at the same moment on another thread, with its own pipes
+    // inheritable for a while, must not hold this one's open (its reader
+    // would wait for that program's end).
+    HANDLE own[] = {inRead.Value, outWrite.Value, errWrite.Value, statusWrite.Value};
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> attributes(size);
+    startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+    if (!InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &size))
+        return;
+    const bool listed = UpdateProcThreadAttribute(startup.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, own,
+                                                  sizeof own, nullptr, nullptr);
     PROCESS_INFORMATION process{};
     const std::wstring program = WideOf(arguments[0]);
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process))
+    const bool created =
+        listed && CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                 CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                                 block.data(), nullptr, &startup.StartupInfo, &process);
+    DeleteProcThreadAttributeList(startup.lpAttributeList);
+    if (!created)
         return;
     state.Child.Value = process.hProcess;
     state.Thread.Value = process.hThread;
