@@ -395,29 +395,15 @@ std::u16string WithoutMarkup(std::u16string_view line)
     return plain;
 }
 
-// The length of "<decimal digits>" and two blanks or more that begin a
-// name, else 0. One blank is more likely part of the name ("01 Intro.flac").
-std::size_t SizeBefore(std::u16string_view name)
-{
-    std::size_t digits = 0;
-    while (digits < name.size() && name[digits] >= u'0' && name[digits] <= u'9')
-        ++digits;
-    std::size_t end = digits;
-    while (end < name.size() && name[end] == u' ')
-        ++end;
-    return digits > 0 && end >= digits + 2 && end < name.size() ? end : 0;
-}
-
-// The length of "<decimal digits>" and the blanks after them that begin
-// a name, else 0, and where the digits end in the line: the column of a
-// number right-aligned.
+// "<decimal digits>" and the blanks after them that begin a name: their
+// length, 0 where there are none or nothing follows them; and how many
+// digits.
 struct TNumberBefore {
     std::size_t Length = 0;
-    std::size_t End = 0;
+    std::size_t Digits = 0;
 };
-TNumberBefore NumberBefore(const TEntry& entry)
+TNumberBefore NumberBefore(std::u16string_view name)
 {
-    const std::u16string_view name = entry.Name;
     std::size_t digits = 0;
     while (digits < name.size() && name[digits] >= u'0' && name[digits] <= u'9')
         ++digits;
@@ -426,7 +412,15 @@ TNumberBefore NumberBefore(const TEntry& entry)
         ++end;
     if (digits == 0 || end == digits || end == name.size())
         return {};
-    return {end, entry.Blanks + digits};
+    return {end, digits};
+}
+
+// The length of a number and two blanks or more that begin a name, else
+// 0. One blank is more likely part of the name ("01 Intro.flac").
+std::size_t SizeBefore(std::u16string_view name)
+{
+    const TNumberBefore number = NumberBefore(name);
+    return number.Length >= number.Digits + 2 ? number.Length : 0;
 }
 
 // Some projects list each file's size between its fingerprint and its name
@@ -447,18 +441,18 @@ void DropSizeColumn(std::vector<TEntry>& entries)
     const bool twoBlanks = std::all_of(named.begin(), named.end(), [](const TEntry* entry) {
         return SizeBefore(entry->Name) != 0;
     });
-    const TNumberBefore first = NumberBefore(*named[0]);
+    // Where the number ends in the line: the column of one right-aligned.
+    const auto end = [](const TEntry* entry) { return entry->Blanks + NumberBefore(entry->Name).Digits; };
     const bool rightAligned =
         named.size() > 1 && std::all_of(named.begin(), named.end(), [&](const TEntry* entry) {
-            const TNumberBefore number = NumberBefore(*entry);
-            return number.Length != 0 && number.End == first.End;
+            return NumberBefore(entry->Name).Length != 0 && end(entry) == end(named[0]);
         }) && std::any_of(named.begin(), named.end(), [&](const TEntry* entry) {
             return entry->Blanks != named[0]->Blanks;
         });
     if (!twoBlanks && !rightAligned)
         return;
     for (TEntry* entry : named)
-        entry->Name.erase(0, twoBlanks ? SizeBefore(entry->Name) : NumberBefore(*entry).Length);
+        entry->Name.erase(0, twoBlanks ? SizeBefore(entry->Name) : NumberBefore(entry->Name).Length);
 }
 
 std::vector<std::u16string> NonEmptyLines(std::u16string_view text)
