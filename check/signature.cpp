@@ -136,8 +136,13 @@ struct TOneSignature {
             closed.State = TSignatureState::Future;
         if (closed.State == TSignatureState::ExpiredKey)
             closed.Expired = KeyExpired;
+        // Only a key Orvenne ships is named as its publisher; any other
+        // comes from the person's keyring, and is said to, so that no user
+        // id (« Debian ») can read like a publisher.
         if (const std::u16string publisher = PublisherOf(closed.Fingerprint); !publisher.empty())
             closed.Signer = publisher;
+        else if (!closed.Signer.empty())
+            closed.Signer = u"la clé de votre trousseau «\u00a0" + closed.Signer + u"\u00a0»";
         return closed;
     }
 };

@@ -37,7 +37,9 @@ struct TSignature {
     // or only its 64-bit key id.
     std::string Fingerprint;
     bool KeyIdOnly = false;   // Fingerprint is a 64-bit key id, not a whole fingerprint
-    std::u16string Signer;    // the publisher a shipped key is named after, else the key's user id
+    // The publisher a shipped key is named after; else « la clé de votre
+    // trousseau « <user id> » »: the person's own.
+    std::u16string Signer;
     std::int64_t Created = 0; // when it was made, in seconds since 1970
     // ExpiredSignature: when the signature expired; ExpiredKey: when the
     // key did, where gpgv said (0 otherwise).

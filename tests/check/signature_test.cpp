@@ -262,7 +262,8 @@ TEST(GpgvStatus, LinesRead)
         EXPECT_EQ(signature.Expired, row.expired);
     }
     const TSignature good = ReadGpgvStatus(Good);
-    EXPECT_EQ(good.Signer, u"Léa % <lea@example.org>");
+    // Not a key Orvenne ships: the person's own, said to be.
+    EXPECT_EQ(good.Signer, u"la clé de votre trousseau «\u00a0Léa % <lea@example.org>\u00a0»");
     EXPECT_EQ(good.Created, 1797463385);
     // Anyone may write anything in a user id: what would move, hide or
     // break the text shown never reaches it, and a long one is cut.
@@ -283,12 +284,12 @@ TEST(GpgvStatus, LinesRead)
         {"very long", std::string(1900, 'x'), std::u16string(80, u'x') + u"…"},
     };
     for (const auto& row : ids) {
-        EXPECT_EQ(signer(row.id), row.shown) << row.name;
+        EXPECT_EQ(signer(row.id), u"la clé de votre trousseau «\u00a0" + row.shown + u"\u00a0»") << row.name;
     }
 
     const TSignature two = ReadGpgvStatus(Good + Other);
     ASSERT_EQ(two.Signers.size(), 2u);
-    EXPECT_EQ(two.Signers[1].first, u"B <b@example.org>");
+    EXPECT_EQ(two.Signers[1].first, u"la clé de votre trousseau «\u00a0B <b@example.org>\u00a0»");
 }
 
 // What a signature file is, by its bytes, as publishers lay them out.
@@ -412,10 +413,10 @@ TEST_F(Signatures, WhatThePersonIsTold)
         const char16_t* says;
         std::u16string title; // the verdict kept in sight
     } rows[] = {
-        {"signed by the author", Author, false, false, TAnswer::Match, u"Liste signée par Auteur Test",
-         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par Auteur Test <auteur@example.org>"},
-        {"clear-signed by the author", Author, true, false, TAnswer::Match, u"Liste signée par Auteur Test",
-         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par Auteur Test <auteur@example.org>"},
+        {"signed by the author", Author, false, false, TAnswer::Match, u"Liste signée par la clé de votre trousseau «\u00a0Auteur Test",
+         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
+        {"clear-signed by the author", Author, true, false, TAnswer::Match, u"Liste signée par la clé de votre trousseau «\u00a0Auteur Test",
+         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
         {"not signed", "", false, false, TAnswer::Match, u"La liste n'est pas signée",
          u"conforme à «\u00a0SHA256SUMS\u00a0», non signée"},
         {"changed after signing", Author, false, true, TAnswer::BadSignature, u"modifiée après avoir été signée",
@@ -474,10 +475,10 @@ TEST_F(Signatures, ADownloadSignedItself)
         std::u16string title;          // the verdict kept in sight; empty: none
     } rows[] = {
         {"alone, as signed", {Author}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nFichier signé par Auteur Test <auteur@example.org> (clé ",
-         u"fichier signé par Auteur Test <auteur@example.org>"},
+         u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» (clé ",
+         u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
         {"alone, armoured as .asc", {Author}, "--armor", ".asc", "", false, Nothing, u"", TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nFichier signé par Auteur Test", u"fichier signé par Auteur Test <auteur@example.org>"},
+         u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau «\u00a0Auteur Test", u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
         {"alone, changed after signing", {Author}, "", ".sig", "", true, Nothing, u"", TAnswer::BadSignature,
          u"a été modifié après avoir été signé", u"fichier modifié après sa signature"},
         {"alone, by a key nobody imported", {Stranger}, "", ".sig", "", false, Nothing, u"",
@@ -498,12 +499,12 @@ TEST_F(Signatures, ADownloadSignedItself)
         {"alone, by a revoked key", {Revoked}, "", ".sig", "", false, Nothing, u"", TAnswer::RevokedKey,
          u"une clé que son propriétaire a révoquée", u"fichier «\u00a0logiciel.iso\u00a0» signé par une clé révoquée"},
         {"alone, two authors", {Author, Second}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
-         u"Fichier signé par Auteur Test <auteur@example.org> (clé " + GroupedFingerprint(Author).substr(0, 9) +
-             u" … " + GroupedFingerprint(Author).substr(40) + u") et Seconde Autrice <seconde@example.org> (clé ",
-         u"fichier signé par Auteur Test <auteur@example.org> et Seconde Autrice <seconde@example.org>"},
+         u"Fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» (clé " + GroupedFingerprint(Author).substr(0, 9) +
+             u" … " + GroupedFingerprint(Author).substr(40) + u") et la clé de votre trousseau «\u00a0Seconde Autrice <seconde@example.org>\u00a0» (clé ",
+         u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» et la clé de votre trousseau «\u00a0Seconde Autrice <seconde@example.org>\u00a0»"},
         {"alone, the author and a stranger", {Stranger, Author}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
          u"Il porte aussi une autre signature, d'une clé qui ne compte pas ici.",
-         u"fichier signé par Auteur Test <auteur@example.org>"},
+         u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
         {"alone, minisign", {}, "", ".minisig", minisign, false, Nothing, u"", TAnswer::UnprovenSignature,
          u"Le fichier est signé avec minisign («\u00a0logiciel.iso.minisig\u00a0»), qu'Orvenne ne vérifie pas encore",
          u""},
@@ -512,7 +513,7 @@ TEST_F(Signatures, ADownloadSignedItself)
         {"alone, not a signature", {}, "", ".sig", "<html>404</html>", false, Nothing, u"", TAnswer::UnprovenSignature,
          u"La signature «\u00a0logiciel.iso.sig\u00a0» n'a pas pu être vérifiée.", u""},
         {"as signed, its fingerprint pasted", {Author}, "", ".sig", "", false, Pasted, Md5A, TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nFichier signé par Auteur Test", u"conforme à l'empreinte MD5, fichier signé par Auteur Test <auteur@example.org>"},
+         u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau «\u00a0Auteur Test", u"conforme à l'empreinte MD5, fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
         {"changed after signing, its new fingerprint from a mirror", {Author}, "", ".sig", "", true, Pasted, Md5B,
          TAnswer::BadSignature, u"a été modifié après avoir été signé", u"fichier modifié après sa signature"},
         // Signed by its author: another version's fingerprint is no evidence of a change.
@@ -523,7 +524,7 @@ TEST_F(Signatures, ADownloadSignedItself)
          u"fichier modifié après sa signature"},
         {"as signed, the clipboard's fingerprint another file's", {Author}, "", ".sig", "", false, Clipboard, Sha256B,
          TAnswer::Match, u"\nL'empreinte du presse-papiers ne correspond pas à ce fichier",
-         u"fichier signé par Auteur Test <auteur@example.org>"},
+         u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -611,26 +612,26 @@ TEST_F(Signatures, ListsAndTheirSignatures)
     } rows[] = {
         {"Node: a clear-signed copy and a detached signature", "SHASUMS256.txt", sha256,
          {{"SHASUMS256.txt.asc", ClearCopy, Author}, {"SHASUMS256.txt.sig", Detached, Author}}, "", TAnswer::Match,
-         u"\nListe signée par Auteur Test"},
+         u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"Node: the clear-signed copy alone", "SHASUMS256.txt", sha256, {{"SHASUMS256.txt.asc", ClearCopy, Author}}, "",
-         TAnswer::Match, u"\nListe signée par Auteur Test"},
+         TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"Node: the list changed, not its clear-signed copy", "SHASUMS256.txt", sha256,
          {{"SHASUMS256.txt.asc", ClearCopy, Author}}, ToUtf8(Sha256A) + "  logiciel.iso\n", TAnswer::BadSignature,
          u"a été modifiée après avoir été signée"},
         {"Ubuntu: .gpg", "SHA256SUMS", sha256, {{"SHA256SUMS.gpg", Detached, Author}}, "", TAnswer::Match,
-         u"\nListe signée par Auteur Test"},
+         u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"a browser added .txt", "SHA256SUMS.txt", sha256, {{"SHA256SUMS.sign", Detached, Author}}, "",
-         TAnswer::Match, u"\nListe signée par Auteur Test"},
+         TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"a browser's second copy", "SHA256SUMS (1)", sha256, {{"SHA256SUMS.sign", Detached, Author}}, "",
-         TAnswer::Match, u"\nListe signée par Auteur Test"},
+         TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"Mint: sha256sum.txt.gpg", "sha256sum.txt", sha256, {{"sha256sum.txt.gpg", Detached, Author}}, "",
-         TAnswer::Match, u"\nListe signée par Auteur Test"},
+         TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"a stranger's .sign, the author's .gpg: the author's decides", "SHA256SUMS", sha256,
          {{"SHA256SUMS.sign", Detached, Stranger}, {"SHA256SUMS.gpg", Detached, Author}}, "", TAnswer::Match,
-         u"\nListe signée par Auteur Test"},
+         u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"an empty .sign beside a good .asc: the good one decides", "SHA256SUMS", sha256,
          {{"SHA256SUMS.sign", Raw, ""}, {"SHA256SUMS.asc", ClearCopy, Author}}, "", TAnswer::Match,
-         u"\nListe signée par Auteur Test"},
+         u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"a broken .sign is not hidden by a good .gpg", "SHA256SUMS", sha256,
          {{"SHA256SUMS.sign", OfAnotherList, Author}, {"SHA256SUMS.gpg", Detached, Author}}, "",
          TAnswer::BadSignature, u"a été modifiée après avoir été signée"},
@@ -640,9 +641,9 @@ TEST_F(Signatures, ListsAndTheirSignatures)
         {"OpenWrt: usign", "sha256sums", sha256, {{"sha256sums.sig", Raw, usign}}, "", TAnswer::Match,
          u"\nLa liste est signée avec signify («\u00a0sha256sums.sig\u00a0»), qu'Orvenne ne vérifie pas encore"},
         {"Monero: hashes.txt clear-signed", "hashes.txt", monero, {{"", ClearInPlace, Author}}, "", TAnswer::Match,
-         u"\nListe signée par Auteur Test"},
+         u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"Qubes: DIGESTS clear-signed, SHA-512 taken", "logiciel.iso.DIGESTS", qubes, {{"", ClearInPlace, Author}}, "",
-         TAnswer::Match, u"\nListe signée par Auteur Test"},
+         TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"OpenBSD: SHA256", "SHA256", bsd, {}, "", TAnswer::Match, u"\nLa liste n'est pas signée"},
         {"MD5, by a key nobody imported", "MD5SUMS", md5, {{"MD5SUMS.sign", Detached, Stranger}}, "", TAnswer::Match,
          u"Mais une empreinte MD5 prouve seulement que le fichier est complet, pas qu'il vient de l'auteur."},
@@ -658,7 +659,7 @@ TEST_F(Signatures, ListsAndTheirSignatures)
          u"elle ne prouve pas plus qu'une liste non signée"},
         {"several signatures: two authors and a stranger", "SHA256SUMS", sha256,
          {{"SHA256SUMS.asc", Detached, Author + " " + Second + " " + Stranger, "--armor"}}, "", TAnswer::Match,
-         u") et Seconde Autrice <seconde@example.org> (clé "},
+         u") et la clé de votre trousseau «\u00a0Seconde Autrice <seconde@example.org>\u00a0» (clé "},
     };
     for (const auto& row : rows) {
         for (bool handed : {false, true}) {
@@ -770,6 +771,34 @@ TEST_F(Signatures, ASignedListOutranksTheOthers)
     }
 }
 
+// A key in the person's keyring whose user id is « Debian » is said to be
+// the person's own, never named like the publisher whose key Orvenne ships.
+TEST_F(Signatures, AUserIdCannotPoseAsAPublisher)
+{
+    TestFiles home;
+    const fs::path gnupg = home.Native(u"gnupg");
+    fs::create_directories(gnupg);
+    fs::permissions(gnupg, fs::perms::owner_all, fs::perm_options::replace);
+    Gpg("--quick-gen-key 'Debian' ed25519 sign 0", gnupg);
+    Gpg("--export --output '" + (gnupg / "debian.gpg").string() + "'", gnupg);
+    TestFiles folder;
+    Spit(folder.Native(u"SHA256SUMS"), ListText);
+    Gpg("--detach-sign --output '" + folder.Native(u"SHA256SUMS.sign").string() + "' '" +
+            folder.Native(u"SHA256SUMS").string() + "'",
+        gnupg);
+    std::system(("gpgconf --homedir '" + gnupg.string() + "' --kill all >/dev/null 2>&1").c_str());
+    SetSignatureKeys({"/usr/bin/gpgv", {Trusted.string(), (gnupg / "debian.gpg").string()}});
+    FakeWindow window;
+    window.Choose(folder.Write(u"logiciel.iso", "a"));
+    ASSERT_TRUE(window.Finish());
+    const auto message = window.TakeMessage();
+    SetSignatureKeys({"/usr/bin/gpgv", {Trusted.string()}});
+    ASSERT_TRUE(message);
+    ExpectSaid(*message, TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Debian\u00a0» (clé ");
+    EXPECT_EQ(message->Text.find(u"signée par Debian"), std::u16string::npos);
+    EXPECT_EQ(window.verdict, u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Debian\u00a0»");
+}
+
 // Whatever its name, a list handed over is read as one: a list saved
 // under a name of a person's choosing checks the file it names; a small
 // text that names no file is a download, fingerprinted.
@@ -787,7 +816,7 @@ TEST_F(Signatures, AListHandedOverWhateverItsName)
     EXPECT_TRUE(SamePath(window.file, download));
     const auto message = window.TakeMessage();
     ASSERT_TRUE(message);
-    ExpectSaid(*message, TAnswer::Match, u"\nListe signée par Auteur Test");
+    ExpectSaid(*message, TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test");
 
     const std::u16string notes = folder.Write(u"notes.txt", "Version 2 : corrections.\n");
     FakeWindow other;
@@ -871,12 +900,12 @@ TEST_F(Signatures, AClearSignedTextPasted)
         TAnswer answer;
         const char16_t* says;
     } rows[] = {
-        {"as signed", byAuthor, "a", TAnswer::Match, u"Vous pouvez installer le logiciel\nTexte signé par Auteur Test"},
+        {"as signed", byAuthor, "a", TAnswer::Match, u"Vous pouvez installer le logiciel\nTexte signé par la clé de votre trousseau «\u00a0Auteur Test"},
         // A mirror's changed download, and the line changed to match it.
         {"its line changed for another file", lineChanged, "b", TAnswer::BadSignature,
          u"Attention : le texte collé a été modifié après avoir été signé."},
         {"a line slipped in before it", ToUtf8(Sha256B) + "  logiciel.iso\n" + byAuthor, "b", TAnswer::Modified,
-         u"\nTexte signé par Auteur Test"},
+         u"\nTexte signé par la clé de votre trousseau «\u00a0Auteur Test"},
         {"a key nobody imported", signedBy(Stranger), "a", TAnswer::Match,
          u"\nLe texte est signé par une clé qu'Orvenne ne connaît pas"},
         {"a revoked key", signedBy(Revoked), "a", TAnswer::RevokedKey, u"par une clé que son propriétaire a révoquée"},

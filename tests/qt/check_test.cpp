@@ -484,12 +484,14 @@ private slots:
         QVERIFY(PickFile(download, 0).empty());
         auto boxes = PasteAnswered(signedList);
         QCOMPARE(boxes.size(), std::size_t(1));
-        QVERIFY2(boxes[0].text.startsWith(Match + "\nTexte signé par Auteur Test <auteur@example.org> (clé ") &&
+        QVERIFY2(boxes[0].text.startsWith(Match + "\nTexte signé par la clé de votre trousseau «\u00a0Auteur Test "
+                                                  "<auteur@example.org>\u00a0» (clé ") &&
                      boxes[0].icon == QMessageBox::NoIcon,
                  qPrintable(boxes[0].text));
         QCOMPARE(form->Edit3->text(), downloadSha256);
-        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme à l'empreinte SHA-256, texte signé par "
-                                                         u"Auteur Test <auteur@example.org> — Orvenne"));
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme à l'empreinte SHA-256, texte signé par la clé de "
+                                                         u"votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» "
+                                                         u"— Orvenne"));
         form->Edit3->selectAll();
         boxes = PasteAnswered(changed);
         SetSignatureKeys({});
@@ -510,7 +512,9 @@ private slots:
         QTest::addColumn<QString>("says");   // how the box starts
         QTest::addColumn<QMessageBox::Icon>("icon");
         QTest::addColumn<QString>("title");  // empty: none kept
-        const QString signer = "Auteur Test <auteur@example.org>";
+        // Not a key Orvenne ships: the person's own, said to be.
+        const QString signer =
+            QString::fromUtf16(u"la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»");
         QTest::newRow("signed itself") << "own" << Match + "\nFichier signé par " + signer + " (clé "
                                        << QMessageBox::NoIcon << "fichier signé par " + signer + " — Orvenne";
         QTest::newRow("signed itself, changed since")

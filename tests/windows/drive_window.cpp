@@ -452,7 +452,8 @@ void SignedLists(const std::wstring& orvenne, const std::wstring& signedFolder, 
     PROCESS_INFORMATION process = Start(orvenne, signedFolder + L"debian-12.iso");
     const std::wstring good = ReadBox();
     Expect(good.starts_with(L"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\n"
-                            L"Liste signée par Auteur Test <auteur@example.org> (clé "),
+                            L"Liste signée par la clé de votre trousseau «\u00a0Auteur Test "
+                            L"<auteur@example.org>\u00a0» (clé "),
            L"a list signed by a key the person has: who signed it (" + good + L")");
     Expect(good.ends_with(L"(«\u00a0SHA512SUMS\u00a0»), donne une autre empreinte pour ce fichier : elle ne compte "
                           L"pas, la liste signée «\u00a0SHA256SUMS\u00a0» décide."),
@@ -460,7 +461,8 @@ void SignedLists(const std::wstring& orvenne, const std::wstring& signedFolder, 
     wchar_t title[256] = {};
     GetWindowTextW(Window, title, 256);
     Expect(std::wstring(title) ==
-               L"conforme à «\u00a0SHA256SUMS\u00a0», signée par Auteur Test <auteur@example.org> — Orvenne",
+               L"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test "
+               L"<auteur@example.org>\u00a0» — Orvenne",
            L"the verdict kept in the title bar (" + std::wstring(title) + L")");
     Close(process);
 
@@ -516,12 +518,13 @@ void SignedThemselves(const std::wstring& orvenne, const std::wstring& folder)
 {
     PROCESS_INFORMATION process = Start(orvenne, folder + L"tails.img");
     const std::wstring good = ReadBox();
-    Expect(good.starts_with(L"Vous pouvez installer le logiciel\nFichier signé par Auteur Test <auteur@example.org> "
-                            L"(clé "),
+    Expect(good.starts_with(L"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau "
+                            L"«\u00a0Auteur Test <auteur@example.org>\u00a0» (clé "),
            L"a download signed itself by a key the person has, alone: its verdict (" + good + L")");
     wchar_t title[256] = {};
     GetWindowTextW(Window, title, 256);
-    Expect(std::wstring(title) == L"fichier signé par Auteur Test <auteur@example.org> — Orvenne",
+    Expect(std::wstring(title) ==
+               L"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» — Orvenne",
            L"the verdict kept in the title bar (" + std::wstring(title) + L")");
     Close(process);
 
