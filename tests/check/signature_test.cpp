@@ -120,7 +120,8 @@ protected:
     static void Sign(const fs::path& list, const std::string& key, bool clear, const std::string& options = "")
     {
         if (clear) {
-            Gpg(options + " --local-user " + key + " --clearsign --output '" + list.string() + ".asc' '" + list.string() + "'");
+            Gpg(options + " --local-user " + key + " --clearsign --output '" + list.string() + ".asc' '" +
+                list.string() + "'");
             fs::rename(list.string() + ".asc", list);
         } else {
             Gpg(options + " --local-user " + key + " --detach-sign --output '" + list.string() + ".sign' '" +
@@ -222,7 +223,8 @@ TEST(GpgvStatus, LinesRead)
                                  "1583107200 4 0 22 8 00 ED5E1DC6FF810D85D9A819B33DBD3DAB8F475A77\n",
          TSignatureState::ExpiredSignature, "ED5E1DC6FF810D85D9A819B33DBD3DAB8F475A77", false, 0, 0, 1583107200},
         {"a key expired since", "[GNUPG:] NEWSIG\n[GNUPG:] KEYEXPIRED 1590969600\n[GNUPG:] EXPKEYSIG 804CF04124CA970C "
-                                "L\n[GNUPG:] VALIDSIG " + Primary + " 2020-03-01 1583020800 0 4 0 22 8 00 " + Primary + "\n",
+                                "L\n[GNUPG:] VALIDSIG " +
+                                    Primary + " 2020-03-01 1583020800 0 4 0 22 8 00 " + Primary + "\n",
          TSignatureState::ExpiredKey, Primary, false, 0, 0, 1590969600},
         {"by a signing subkey: the primary key named", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG B3775A0FC31BF310 A\n"
                                                        "[GNUPG:] VALIDSIG " + Subkey + " 2026-12-18 1797567266 0 4 0 "
@@ -413,10 +415,14 @@ TEST_F(Signatures, WhatThePersonIsTold)
         const char16_t* says;
         std::u16string title; // the verdict kept in sight
     } rows[] = {
-        {"signed by the author", Author, false, false, TAnswer::Match, u"Liste signée par la clé de votre trousseau «\u00a0Auteur Test",
-         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
-        {"clear-signed by the author", Author, true, false, TAnswer::Match, u"Liste signée par la clé de votre trousseau «\u00a0Auteur Test",
-         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
+        {"signed by the author", Author, false, false, TAnswer::Match, u"Liste signée par la clé de votre "
+                                                                       u"trousseau «\u00a0Auteur Test",
+         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test "
+         u"<auteur@example.org>\u00a0»"},
+        {"clear-signed by the author", Author, true, false, TAnswer::Match, u"Liste signée par la clé de votre "
+                                                                            u"trousseau «\u00a0Auteur Test",
+         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test "
+         u"<auteur@example.org>\u00a0»"},
         {"not signed", "", false, false, TAnswer::Match, u"La liste n'est pas signée",
          u"conforme à «\u00a0SHA256SUMS\u00a0», non signée"},
         {"changed after signing", Author, false, true, TAnswer::BadSignature, u"modifiée après avoir été signée",
@@ -475,10 +481,12 @@ TEST_F(Signatures, ADownloadSignedItself)
         std::u16string title;          // the verdict kept in sight; empty: none
     } rows[] = {
         {"alone, as signed", {Author}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» (clé ",
+         u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau «\u00a0Auteur Test "
+         u"<auteur@example.org>\u00a0» (clé ",
          u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
         {"alone, armoured as .asc", {Author}, "--armor", ".asc", "", false, Nothing, u"", TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau «\u00a0Auteur Test", u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
+         u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau «\u00a0Auteur "
+         u"Test", u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
         {"alone, changed after signing", {Author}, "", ".sig", "", true, Nothing, u"", TAnswer::BadSignature,
          u"a été modifié après avoir été signé", u"fichier modifié après sa signature"},
         {"alone, by a key nobody imported", {Stranger}, "", ".sig", "", false, Nothing, u"",
@@ -499,9 +507,12 @@ TEST_F(Signatures, ADownloadSignedItself)
         {"alone, by a revoked key", {Revoked}, "", ".sig", "", false, Nothing, u"", TAnswer::RevokedKey,
          u"une clé que son propriétaire a révoquée", u"fichier «\u00a0logiciel.iso\u00a0» signé par une clé révoquée"},
         {"alone, two authors", {Author, Second}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
-         u"Fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» (clé " + GroupedFingerprint(Author).substr(0, 9) +
-             u" … " + GroupedFingerprint(Author).substr(40) + u") et la clé de votre trousseau «\u00a0Seconde Autrice <seconde@example.org>\u00a0» (clé ",
-         u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» et la clé de votre trousseau «\u00a0Seconde Autrice <seconde@example.org>\u00a0»"},
+         u"Fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» (clé "
+         u"" + GroupedFingerprint(Author).substr(0, 9) +
+             u" … " + GroupedFingerprint(Author).substr(40) + u") et la clé de votre trousseau «\u00a0Seconde "
+                                                              u"Autrice <seconde@example.org>\u00a0» (clé ",
+         u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» et la clé "
+         u"de votre trousseau «\u00a0Seconde Autrice <seconde@example.org>\u00a0»"},
         {"alone, the author and a stranger", {Stranger, Author}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
          u"Il porte aussi une autre signature, d'une clé qui ne compte pas ici.",
          u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
@@ -513,7 +524,9 @@ TEST_F(Signatures, ADownloadSignedItself)
         {"alone, not a signature", {}, "", ".sig", "<html>404</html>", false, Nothing, u"", TAnswer::UnprovenSignature,
          u"La signature «\u00a0logiciel.iso.sig\u00a0» n'a pas pu être vérifiée.", u""},
         {"as signed, its fingerprint pasted", {Author}, "", ".sig", "", false, Pasted, Md5A, TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau «\u00a0Auteur Test", u"conforme à l'empreinte MD5, fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"},
+         u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau «\u00a0Auteur "
+         u"Test", u"conforme à l'empreinte MD5, fichier signé par la clé de votre trousseau «\u00a0Auteur Test "
+                  u"<auteur@example.org>\u00a0»"},
         {"changed after signing, its new fingerprint from a mirror", {Author}, "", ".sig", "", true, Pasted, Md5B,
          TAnswer::BadSignature, u"a été modifié après avoir été signé", u"fichier modifié après sa signature"},
         // Signed by its author: another version's fingerprint is no evidence of a change.
@@ -587,7 +600,8 @@ TEST_F(Signatures, ListsAndTheirSignatures)
 {
     const std::string sha256 = ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256B) + "  autre.iso\n";
     const std::string md5 = ToUtf8(Md5A) + "  logiciel.iso\n" + ToUtf8(Md5B) + "  autre.iso\n";
-    const std::string bsd = "SHA256 (logiciel.iso) = " + ToUtf8(Sha256A) + "\nSHA256 (autre.iso) = " + ToUtf8(Sha256B) + "\n";
+    const std::string bsd = "SHA256 (logiciel.iso) = "
+                            "" + ToUtf8(Sha256A) + "\nSHA256 (autre.iso) = " + ToUtf8(Sha256B) + "\n";
     const std::string monero = "# This GPG-signed message exists to confirm the SHA256 sums of Monero binaries.\n#\n"
                                "## CLI\n" + ToUtf8(Sha256A) + " logiciel.iso\n" + ToUtf8(Sha256B) + " autre.iso\n";
     // Qubes: every kind for the one file, each as its tool writes it.
@@ -655,7 +669,8 @@ TEST_F(Signatures, ListsAndTheirSignatures)
                          u"non signée"},
         {"a signature dated in the future", "SHA256SUMS", sha256,
          {{"SHA256SUMS.sign", Detached, Author, "--faked-system-time 20990101T000000!"}}, "", TAnswer::Match,
-         u"\nLa signature de la liste est datée du 1 janvier 2099, après aujourd'hui : une horloge ou une date fausse ; "
+         u"\nLa signature de la liste est datée du 1 janvier 2099, après aujourd'hui : une horloge ou une date "
+         u"fausse ; "
          u"elle ne prouve pas plus qu'une liste non signée"},
         {"several signatures: two authors and a stranger", "SHA256SUMS", sha256,
          {{"SHA256SUMS.asc", Detached, Author + " " + Second + " " + Stranger, "--armor"}}, "", TAnswer::Match,
@@ -796,7 +811,8 @@ TEST_F(Signatures, AUserIdCannotPoseAsAPublisher)
     ASSERT_TRUE(message);
     ExpectSaid(*message, TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Debian\u00a0» (clé ");
     EXPECT_EQ(message->Text.find(u"signée par Debian"), std::u16string::npos);
-    EXPECT_EQ(window.verdict, u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Debian\u00a0»");
+    EXPECT_EQ(window.verdict, u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau "
+                              u"«\u00a0Debian\u00a0»");
 }
 
 // Whatever its name, a list handed over is read as one: a list saved
@@ -900,7 +916,8 @@ TEST_F(Signatures, AClearSignedTextPasted)
         TAnswer answer;
         const char16_t* says;
     } rows[] = {
-        {"as signed", byAuthor, "a", TAnswer::Match, u"Vous pouvez installer le logiciel\nTexte signé par la clé de votre trousseau «\u00a0Auteur Test"},
+        {"as signed", byAuthor, "a", TAnswer::Match, u"Vous pouvez installer le logiciel\nTexte signé par la clé "
+                                                     u"de votre trousseau «\u00a0Auteur Test"},
         // A mirror's changed download, and the line changed to match it.
         {"its line changed for another file", lineChanged, "b", TAnswer::BadSignature,
          u"Attention : le texte collé a été modifié après avoir été signé."},
