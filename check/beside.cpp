@@ -237,6 +237,12 @@ std::optional<TFound> FindBeside(const std::string& path)
     std::vector<std::u16string> sources;
     std::vector<TSignature> signatures;
     bool anySigned = false;
+    // A list whose signature says it was changed since, or was made by a
+    // revoked key: its warning is never hidden behind another list.
+    const auto Broken = [](const TSignature& signature) {
+        return signature.State == TSignatureState::Bad || signature.State == TSignatureState::Revoked;
+    };
+    bool anyBroken = false;
     for (const TCandidate& candidate : Candidates(file, chosen)) {
         std::u16string text;
         std::string bytes;
@@ -251,14 +257,16 @@ std::optional<TFound> FindBeside(const std::string& path)
         if (ClearSigned(bytes))
             mine = LinesFor(text, candidate, chosen);
         anySigned = anySigned || (!mine.empty() && ProvesAuthor(signature));
+        anyBroken = anyBroken || (!mine.empty() && Broken(signature));
         for (TEntry& entry : mine) {
             lines.push_back(std::move(entry));
             sources.push_back(FromUtf8(candidate.Name));
             signatures.push_back(signature);
         }
     }
-    // The lines of the lists that a key that counts signed, where there
-    // are any: no unsigned list speaks over them.
+    // The lines of a list whose signature is broken, where there is one;
+    // else of the lists that a key that counts signed, where there are
+    // any: no unsigned list speaks over them.
     const auto linesOf = [&](const auto& keep) {
         std::vector<TEntry> kept;
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -266,7 +274,11 @@ std::optional<TFound> FindBeside(const std::string& path)
                 kept.push_back(lines[i]);
         return kept;
     };
-    const TPick pick = PickEntry(linesOf([&](std::size_t i) { return !anySigned || ProvesAuthor(signatures[i]); }),
+    const TPick pick = PickEntry(linesOf([&](std::size_t i) {
+                                     return anyBroken   ? Broken(signatures[i])
+                                            : anySigned ? ProvesAuthor(signatures[i])
+                                                        : true;
+                                 }),
                                  chosen);
     if (lines.empty() || pick.Status == TPick::NoLine)
         return std::nullopt;

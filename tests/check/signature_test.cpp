@@ -740,7 +740,8 @@ TEST_F(Signatures, ASignedListOutranksTheOthers)
     struct TList {
         std::string name;
         std::string text;
-        std::string key; // empty: not signed
+        std::string key;      // empty: not signed
+        std::string changedTo = {}; // the list rewritten once signed; empty: left as signed
     };
     const struct {
         const char* name;
@@ -762,6 +763,9 @@ TEST_F(Signatures, ASignedListOutranksTheOthers)
          {{"SHA256SUMS", wrong256, Author}, {"SHA512SUMS", right512, ""}}, TAnswer::Modified,
          u"donne pourtant l'empreinte de ce fichier : elle ne compte pas, la liste signée «\u00a0SHA256SUMS\u00a0» "
          u"décide."},
+        {"the signed list changed for a changed download, a mirror's list made for it too",
+         {{"SHA256SUMS", wrong256, Author, right256}, {"SHA512SUMS", right512, ""}}, TAnswer::BadSignature,
+         u"a été modifiée après avoir été signée"},
         {"none signed, two kinds that disagree", {{"SHA256SUMS", right256, ""}, {"SHA512SUMS", wrong512, ""}},
          TAnswer::Disagree, u"ne s'accordent pas : «\u00a0SHA512SUMS\u00a0» et «\u00a0SHA256SUMS\u00a0»"},
         {"two signed lists that disagree", {{"SHA256SUMS", right256, Author}, {"SHA512SUMS", wrong512, Second}},
@@ -776,6 +780,8 @@ TEST_F(Signatures, ASignedListOutranksTheOthers)
             Spit(folder.Native(FromUtf8(list.name)), list.text);
             if (!list.key.empty())
                 Sign(folder.Native(FromUtf8(list.name)), list.key, false);
+            if (!list.changedTo.empty())
+                Spit(folder.Native(FromUtf8(list.name)), list.changedTo);
         }
         FakeWindow window;
         window.Choose(folder.Write(u"logiciel.iso", "a"));
