@@ -54,11 +54,17 @@ std::u16string PasteTheRightOne(TDigestKind kind)
     return u"\nCollez l'empreinte " + (name.empty() ? Computed : name) + u" donnée par l'auteur pour ce fichier.";
 }
 
-// "DF9B 9C49 … 6294 BE9B": enough of a known key to say which it is.
-std::u16string ShortFingerprint(const std::string& fingerprint)
+// "DF9B 9C49 … 6294 BE9B": enough of a key Orvenne ships, named after its
+// publisher, to say which it is. Any other key's whole fingerprint: its
+// user id, anyone's to write, may have been cut.
+std::u16string KeyShown(const std::string& fingerprint)
 {
     const std::u16string grouped = GroupedFingerprint(fingerprint);
-    return grouped.size() <= 24 ? grouped : grouped.substr(0, 9) + u" … " + grouped.substr(grouped.size() - 9);
+    const bool shipped = std::any_of(PublisherKeys().begin(), PublisherKeys().end(),
+                                     [&](const TPublisherKey& key) { return key.Fingerprint == fingerprint; });
+    if (!shipped || grouped.size() <= 24)
+        return grouped;
+    return grouped.substr(0, 9) + u" … " + grouped.substr(grouped.size() - 9);
 }
 
 // What is signed: the list the fingerprint was read from, the download
@@ -192,7 +198,7 @@ std::u16string Signers(const TSignature& signature, bool keys)
             said += i + 1 == count ? u" et " : u", ";
         said += signer.empty() ? std::u16string(u"une clé") : signer;
         if (keys)
-            said += u" (clé " + ShortFingerprint(fingerprint) + u")";
+            said += u" (clé " + KeyShown(fingerprint) + u")";
     }
     return said;
 }
@@ -210,7 +216,7 @@ std::u16string SignatureLine(TSigned what, const TSignature& signature)
             signature.Signers.size() > 1
                 ? Filled(SignedBySeveral.For(what.Thing), {{u"signers", Signers(signature, true)}})
                 : Filled(SignedByOne.For(what.Thing), {{u"signer", signer},
-                                                       {u"key", ShortFingerprint(signature.Fingerprint)},
+                                                       {u"key", KeyShown(signature.Fingerprint)},
                                                        {u"date", FrenchDate(signature.Created)}});
         if (signature.Others == 1)
             line += u" " + std::u16string(OneOther.For(what.Thing));

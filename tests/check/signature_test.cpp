@@ -507,10 +507,10 @@ TEST_F(Signatures, ADownloadSignedItself)
         {"alone, by a revoked key", {Revoked}, "", ".sig", "", false, Nothing, u"", TAnswer::RevokedKey,
          u"une clé que son propriétaire a révoquée", u"fichier «\u00a0logiciel.iso\u00a0» signé par une clé révoquée"},
         {"alone, two authors", {Author, Second}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
-         u"Fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» (clé "
-         u"" + GroupedFingerprint(Author).substr(0, 9) +
-             u" … " + GroupedFingerprint(Author).substr(40) + u") et la clé de votre trousseau «\u00a0Seconde "
-                                                              u"Autrice <seconde@example.org>\u00a0» (clé ",
+         // Keys of the person's: whole fingerprints.
+         u"Fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» (clé " +
+             GroupedFingerprint(Author) + u") et la clé de votre trousseau «\u00a0Seconde Autrice "
+                                          u"<seconde@example.org>\u00a0» (clé " + GroupedFingerprint(Second) + u")",
          u"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» et la clé "
          u"de votre trousseau «\u00a0Seconde Autrice <seconde@example.org>\u00a0»"},
         {"alone, the author and a stranger", {Stranger, Author}, "", ".sig", "", false, Nothing, u"", TAnswer::Match,
