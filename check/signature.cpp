@@ -323,11 +323,12 @@ namespace {
 // gpgv with the keys, then `last`: as apt runs it, a home of none, so
 // that gpgv reads only the keyrings named and writes nothing, and its
 // status on a channel of its own, apart from what it says to people.
-std::vector<std::string> GpgvArguments(const std::vector<std::string>& last)
+std::vector<std::string> GpgvArguments(const std::vector<std::string>& last,
+                                       const std::vector<std::string>& keyrings = Keys.Keyrings)
 {
     std::vector<std::string> arguments = {Keys.Gpgv, "--homedir", "/nonexistent/orvenne", "--status-fd",
                                           std::string(StatusChannel)};
-    for (const std::string& keyring : Keys.Keyrings)
+    for (const std::string& keyring : keyrings)
         arguments.insert(arguments.end(), {"--keyring", keyring});
     arguments.insert(arguments.end(), last.begin(), last.end());
     return arguments;
@@ -337,16 +338,11 @@ std::vector<std::string> GpgvArguments(const std::vector<std::string>& last)
 // change what gpgv writes.
 const std::vector<std::string> GpgvEnvironment = {"LC_ALL=C"};
 
-// gpgv with the keys, then `last`; `data` on its standard input.
-TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, std::string* signedText,
-                   std::chrono::milliseconds limit)
+TSignature RunGpgvWith(const std::vector<std::string>& keyrings, const std::vector<std::string>& last,
+                       std::string_view data, std::string* signedText, std::chrono::milliseconds limit)
 {
     TSignature signature;
-    if (Keys.Gpgv.empty()) {
-        signature.State = TSignatureState::Unchecked;
-        return signature;
-    }
-    const TProcessResult run = RunProcess(GpgvArguments(last), GpgvEnvironment, data, limit);
+    const TProcessResult run = RunProcess(GpgvArguments(last, keyrings), GpgvEnvironment, data, limit);
     if (!run.Ran) {
         signature.State = TSignatureState::Unusable;
         return signature;
@@ -355,6 +351,53 @@ TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, 
     if (signedText)
         *signedText = signature.State == TSignatureState::Unusable ? std::string() : run.Out;
     return signature;
+}
+
+// A key revoked in one keyring is revoked: gpgv takes a key from the
+// first keyring that holds it, and a copy from before the revocation in
+// another would hide it. Where a key holds more than one keyring, what
+// any of them says of it is heard, a revocation over all.
+bool Revokes(const TSignature& alone, const TSignature& together)
+{
+    return alone.State == TSignatureState::Revoked && together.State != TSignatureState::Revoked &&
+           together.State != TSignatureState::Bad;
+}
+
+// gpgv with the keys, then `last`; `data` on its standard input.
+TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, std::string* signedText,
+                   std::chrono::milliseconds limit)
+{
+    if (Keys.Gpgv.empty()) {
+        TSignature signature;
+        signature.State = TSignatureState::Unchecked;
+        return signature;
+    }
+    TSignature signature = RunGpgvWith(Keys.Keyrings, last, data, signedText, limit);
+    const bool keyFound = signature.State != TSignatureState::UnknownKey && signature.State != TSignatureState::Unusable;
+    if (Keys.Keyrings.size() > 1 && keyFound)
+        for (const std::string& keyring : Keys.Keyrings) {
+            const TSignature alone = RunGpgvWith({keyring}, last, data, nullptr, limit);
+            if (Revokes(alone, signature)) {
+                const std::u16string file = signature.File;
+                signature = alone;
+                signature.File = file;
+            }
+        }
+    return signature;
+}
+
+// The keyrings that hold a key of the signature at `path`: gpgv over no
+// data finds the key (BADSIG) or not (ERRSIG).
+std::vector<std::string> KeyringsHolding(const std::string& path)
+{
+    std::vector<std::string> holding;
+    for (const std::string& keyring : Keys.Keyrings) {
+        const TProcessResult run =
+            RunProcess(GpgvArguments({"--", path, "-"}, {keyring}), GpgvEnvironment, {}, GpgvLimit);
+        if (run.Ran && run.StatusLines.find("[GNUPG:] BADSIG ") != std::string::npos)
+            holding.push_back(keyring);
+    }
+    return holding;
 }
 
 } // namespace
@@ -436,8 +479,19 @@ TDownloadSignature::TDownloadSignature(const std::string& path)
         if (form == TSignatureForm::Detached && Keys.Gpgv.empty()) {
             signature.State = TSignatureState::Unchecked;
         } else if (form == TSignatureForm::Detached) {
-            Gpgv = std::make_unique<TProcess>(GpgvArguments({"--", beside, "-"}), GpgvEnvironment);
-            Taking = Gpgv->Started();
+            const std::vector<std::string> holding =
+                Keys.Keyrings.size() > 1 ? KeyringsHolding(beside) : std::vector<std::string>();
+            std::vector<std::vector<std::string>> keyrings = {Keys.Keyrings};
+            if (holding.size() > 1) {
+                keyrings.clear();
+                for (const std::string& keyring : holding)
+                    keyrings.push_back({keyring});
+            }
+            for (const std::vector<std::string>& some : keyrings) {
+                TChecker checker{std::make_unique<TProcess>(GpgvArguments({"--", beside, "-"}, some), GpgvEnvironment)};
+                checker.Taking = checker.Gpgv->Started();
+                Checkers.push_back(std::move(checker));
+            }
         }
         signature.File = FromUtf8(name);
         Said = signature;
@@ -451,21 +505,28 @@ void TDownloadSignature::Feed(const std::uint8_t* bytes, std::uint32_t length, c
 {
     // gpgv may stop reading early (a signature it cannot use): the read
     // goes on for the digests.
-    if (Taking)
-        Taking = Gpgv->Write(bytes, length, stop);
+    for (TChecker& checker : Checkers)
+        if (checker.Taking)
+            checker.Taking = checker.Gpgv->Write(bytes, length, stop);
 }
 
 std::optional<TSignature> TDownloadSignature::Close(const TStopAsked& stop)
 {
-    if (!Gpgv || !Gpgv->Started())
-        return Said;
-    const TProcessResult run = Gpgv->Finish(GpgvLimit, stop);
-    Gpgv.reset();
-    if (!run.Ran)
-        return Said;
-    TSignature signature = ReadGpgvStatus(run.StatusLines);
-    signature.File = Said->File;
-    return signature;
+    std::optional<TSignature> said;
+    for (TChecker& checker : Checkers) {
+        if (!checker.Gpgv->Started())
+            continue;
+        const TProcessResult run = checker.Gpgv->Finish(GpgvLimit, stop);
+        checker.Gpgv.reset();
+        if (!run.Ran)
+            continue;
+        TSignature signature = ReadGpgvStatus(run.StatusLines);
+        signature.File = Said->File;
+        if (!said || Revokes(signature, *said))
+            said = signature;
+    }
+    Checkers.clear();
+    return said ? said : Said;
 }
 
 bool ClearSigned(std::string_view text)

@@ -142,8 +142,13 @@ public:
 
 private:
     std::optional<TSignature> Said; // what it is, or what it says without gpgv
-    std::unique_ptr<TProcess> Gpgv;
-    bool Taking = false;            // gpgv still takes what it is fed
+    // One gpgv with every keyring; or, where the signing key lies in more
+    // than one, one for each of those, so that a revocation in any counts.
+    struct TChecker {
+        std::unique_ptr<TProcess> Gpgv;
+        bool Taking = false; // still takes what it is fed
+    };
+    std::vector<TChecker> Checkers;
 };
 
 // A text holds a clear-signed message.

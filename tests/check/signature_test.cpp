@@ -792,6 +792,41 @@ TEST_F(Signatures, ASignedListOutranksTheOthers)
     }
 }
 
+// A key revoked in one keyring Orvenne reads is revoked, whatever other
+// keyring holds a copy from before the revocation, and whichever is named
+// first: for a list beside the download and for a download signed itself.
+TEST_F(Signatures, ARevocationCountsWhereverItIs)
+{
+    // The key as it was before its owner revoked it, in another keyring.
+    const fs::path unrevoked = Home / "unrevoked.gpg";
+    Gpg("--export --output '" + unrevoked.string() + "' " + Revoked);
+    ASSERT_TRUE(fs::exists(unrevoked));
+    for (bool unrevokedFirst : {true, false}) {
+        for (bool ownSignature : {false, true}) {
+            SCOPED_TRACE(std::string(unrevokedFirst ? "the old copy named first" : "the revoked copy named first") +
+                         (ownSignature ? ", a download signed itself" : ", a list beside the download"));
+            SetSignatureKeys({"/usr/bin/gpgv", unrevokedFirst
+                                                   ? std::vector<std::string>{unrevoked.string(), Trusted.string()}
+                                                   : std::vector<std::string>{Trusted.string(), unrevoked.string()}});
+            TestFiles folder;
+            const std::u16string download = folder.Write(u"logiciel.iso", "a");
+            if (ownSignature) {
+                SignDetached(folder.Native(u"logiciel.iso"), {Revoked}, folder.Native(u"logiciel.iso.sig"));
+            } else {
+                Spit(folder.Native(u"SHA256SUMS"), ListText);
+                Sign(folder.Native(u"SHA256SUMS"), Revoked, false);
+            }
+            FakeWindow window;
+            window.Choose(download);
+            ASSERT_TRUE(window.Finish());
+            const auto message = window.TakeMessage();
+            ASSERT_TRUE(message);
+            ExpectSaid(*message, TAnswer::RevokedKey, u"une clé que son propriétaire a révoquée");
+        }
+    }
+    SetSignatureKeys({"/usr/bin/gpgv", {Trusted.string()}});
+}
+
 // A key in the person's keyring whose user id is « Debian » is said to be
 // the person's own, never named like the publisher whose key Orvenne ships.
 TEST_F(Signatures, AUserIdCannotPoseAsAPublisher)
