@@ -776,8 +776,11 @@ TMessage TCheck::ReferenceVerdict() const
                     u" lui donnent des empreintes différentes d'une même sorte : une seule peut être la bonne." +
                     PasteTheRightOne(TDigestKind::Untold),
                 true};
+    // A list changed since it was signed, or signed by a revoked key, is
+    // said to be, whatever the others say.
     std::u16string overruled;
-    message = HearOthers(message, overruled);
+    if (Taken->Signature.State != TSignatureState::Bad && Taken->Signature.State != TSignatureState::Revoked)
+        message = HearOthers(message, overruled);
     if (message.Answer == TAnswer::Disagree)
         return message;
     message.Text += u"\nEmpreinte lue dans " + Quoted(Taken->Source) + u".";
@@ -820,6 +823,13 @@ TMessage TCheck::HearOthers(TMessage message, std::u16string& overruled) const
                            values);
         return message;
     }
+    if (decides)
+        return {TAnswer::Disagree,
+                Filled(u"Les listes d'empreintes à côté de {name} ne s'accordent pas, signées pourtant par des clés "
+                       u"qui comptent : {list} et {others} lui donnent des empreintes qui ne disent pas la même chose. "
+                       u"Ne vous fiez à aucune : vérifiez l'empreinte donnée sur le site de l'auteur.",
+                       values),
+                true};
     return {TAnswer::Disagree,
             Filled(u"Les listes d'empreintes à côté de {name} ne s'accordent pas : {list} et {others} lui donnent des "
                    u"empreintes qui ne disent pas la même chose, et aucune ne l'emporte par la signature de l'auteur. "

@@ -161,8 +161,13 @@ void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
                                                        PartialDownloadBeside(Path) || BeingWritten(Path));
             if (read.Ok() && !stopped()) {
                 Outcome.FileSignature = own.Close(stopped);
-                if (!Outcome.FileSignature)
+                // Windows reads the program again to check it: a program
+                // changed since the read gets no word from its signature.
+                if (!Outcome.FileSignature) {
                     Outcome.FileSignature = ProgramSignature(Path);
+                    if (Outcome.FileSignature && FileStampNow(Path) != read.Stamp)
+                        Outcome.FileSignature->State = TSignatureState::Unusable;
+                }
                 // Stopped while gpgv answered: no verdict from half an answer.
                 if (stopped())
                     Outcome.FileSignature.reset();

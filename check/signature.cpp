@@ -355,8 +355,8 @@ TSignature RunGpgvWith(const std::vector<std::string>& keyrings, const std::vect
 
 // A key revoked in one keyring is revoked: gpgv takes a key from the
 // first keyring that holds it, and a copy from before the revocation in
-// another would hide it. Where a key holds more than one keyring, what
-// any of them says of it is heard, a revocation over all.
+// another would hide it. Where a key lies in more than one keyring, what
+// each of them says of it is heard, a revocation over all.
 bool Revokes(const TSignature& alone, const TSignature& together)
 {
     return alone.State == TSignatureState::Revoked && together.State != TSignatureState::Revoked &&
@@ -373,8 +373,12 @@ TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, 
         return signature;
     }
     TSignature signature = RunGpgvWith(Keys.Keyrings, last, data, signedText, limit);
-    const bool keyFound = signature.State != TSignatureState::UnknownKey && signature.State != TSignatureState::Unusable;
-    if (Keys.Keyrings.size() > 1 && keyFound)
+    // Only a signature whose key was found, and that says nothing worse
+    // already, may be hiding a revocation.
+    const bool mayHide = signature.State != TSignatureState::UnknownKey &&
+                         signature.State != TSignatureState::Unusable && signature.State != TSignatureState::Bad &&
+                         signature.State != TSignatureState::Revoked;
+    if (Keys.Keyrings.size() > 1 && mayHide)
         for (const std::string& keyring : Keys.Keyrings) {
             const TSignature alone = RunGpgvWith({keyring}, last, data, nullptr, limit);
             if (Revokes(alone, signature)) {

@@ -769,7 +769,10 @@ TEST_F(Signatures, ASignedListOutranksTheOthers)
         {"none signed, two kinds that disagree", {{"SHA256SUMS", right256, ""}, {"SHA512SUMS", wrong512, ""}},
          TAnswer::Disagree, u"ne s'accordent pas : «\u00a0SHA512SUMS\u00a0» et «\u00a0SHA256SUMS\u00a0»"},
         {"two signed lists that disagree", {{"SHA256SUMS", right256, Author}, {"SHA512SUMS", wrong512, Second}},
-         TAnswer::Disagree, u"ne s'accordent pas"},
+         TAnswer::Disagree, u"ne s'accordent pas, signées pourtant par des clés qui comptent"},
+        {"the signed list changed after signing, a mirror's list that disagrees",
+         {{"SHA256SUMS", right256, Author, wrong256}, {"SHA512SUMS", right512, ""}}, TAnswer::BadSignature,
+         u"«\u00a0SHA256SUMS\u00a0» a été modifiée après avoir été signée"},
         {"none signed, all agree", {{"SHA256SUMS", right256, ""}, {"SHA512SUMS", right512, ""}}, TAnswer::Match,
          u"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA512SUMS\u00a0».\nLa liste n'est pas signée"},
     };
