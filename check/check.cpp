@@ -750,23 +750,27 @@ TMessage TCheck::ReferenceVerdict() const
                 u"Cette empreinte est celle du fichier choisi avant, " + Quoted(BaseName(MatchedFile)) +
                     u", et non de " + Quoted(BaseName(Path)) + u"." + PasteTheRightOne(KindOf(LineOf(Reference))),
                 true};
+    // A fingerprint copied for something else, long ago maybe, or a line
+    // for another version of a download of the same name: no alarm about
+    // this file on the clipboard's word, until the person makes it theirs.
+    const TMessage stale = {TAnswer::StaleClipboard,
+                            u"L'empreinte du presse-papiers ne correspond pas à ce fichier" +
+                                PasteTheRightOne(KindOf(LineOf(Reference))),
+                            true};
     if (!Taken) {
         if (FromNamedList)
             return WithSignature(message, {TSigned::List, NamedList}, NamedSignature, KindOf(LineOf(Reference)));
-        return PastedSignature
-                   ? WithSignature(message, {TSigned::Pasted, {}}, *PastedSignature, KindOf(LineOf(Reference)))
-                   : message;
+        const TMessage said =
+            PastedSignature
+                ? WithSignature(message, {TSigned::Pasted, {}}, *PastedSignature, KindOf(LineOf(Reference)))
+                : message;
+        // A signed list the clipboard gave is checked as if pasted, and
+        // stays the clipboard's.
+        return SignedFromClipboard && said.Answer == TAnswer::Modified ? stale : said;
     }
     if (Taken->Origin == TTaken::Clipboard) {
-        // A fingerprint copied for something else, long ago maybe, or a
-        // line for another version of a download of the same name: no
-        // alarm about this file on its word, until the person makes it
-        // theirs.
         if (message.Answer == TAnswer::Modified)
-            return {TAnswer::StaleClipboard,
-                    u"L'empreinte du presse-papiers ne correspond pas à ce fichier" +
-                        PasteTheRightOne(KindOf(LineOf(Reference))),
-                    true};
+            return stale;
         message.Text += u"\nEmpreinte prise dans le presse-papiers.";
         return message;
     }
@@ -892,6 +896,7 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
         // A signed list counts as pasted: gpgv checks it, and only the
         // lines it says were signed count.
         if (ClearSigned(ToUtf8(text))) {
+            ClipboardSigned = text;
             actions.Reference = std::u16string(text);
             actions.Pasted = true;
             return actions;
@@ -954,6 +959,7 @@ void TCheck::AdoptClipboard()
 {
     if (Taken && Taken->Origin == TTaken::Clipboard)
         Taken.reset();
+    SignedFromClipboard = false;
 }
 
 TActions TCheck::VerifyPressed(std::u16string_view given)
@@ -1011,6 +1017,9 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
             return actions;
         Taken.reset();
     }
+    // The clipboard's signed list, or anything else the person put there.
+    SignedFromClipboard = !ClipboardSigned.empty() && text == ClipboardSigned;
+    ClipboardSigned.clear();
     Written.reset();
     Given = text;
     List.clear();
@@ -1048,9 +1057,10 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     return actions;
 }
 
-TActions TCheck::ReferencePasted()
+TActions TCheck::ReferencePasted(bool byThePerson)
 {
-    AdoptClipboard();
+    if (byThePerson)
+        AdoptClipboard();
     // Only a whole fingerprint, or a list's line for this file: the half of
     // one pasted first waits for the rest.
     if (Phase != TPhase::Read || Needed(Reference) == 0)

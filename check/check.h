@@ -175,7 +175,8 @@ public:
     TActions ReferenceChanged(std::u16string_view text);
     // The change just made was a paste: a reference pasted whole for the
     // file read gets its verdict at once. Typing waits for "Verifier".
-    TActions ReferencePasted();
+    // `byThePerson` false: the clipboard's own list, put in as if pasted.
+    TActions ReferencePasted(bool byThePerson = true);
     // A list file is about to fill the reference field: the kind its name
     // tells holds for its lines that tell none.
     // `list`: its file's name; `signature`: what its signature says.
@@ -289,6 +290,12 @@ private:
     // The file that the bare fingerprint the person gave matched last;
     // empty while it matched none.
     std::u16string MatchedFile;
+    // A clear-signed list the clipboard is putting in the field, and
+    // whether the field holds one: checked as if pasted, a fingerprint
+    // that differs is still the clipboard's, until the person makes it
+    // theirs.
+    std::u16string ClipboardSigned;
+    bool SignedFromClipboard = false;
     // The clipboard's text when last offered: a text is taken once at
     // most, when first seen, so that what the person pasted or took out
     // of the field never comes back on its own.

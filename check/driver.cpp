@@ -36,7 +36,7 @@ void TDriver::Apply(const TActions& actions)
     if (actions.Reference)
         Window.SetReference(*actions.Reference);
     if (actions.Reference && actions.Pasted)
-        Apply(Check.ReferencePasted());
+        Apply(Check.ReferencePasted(false));
     if (actions.Message) {
         ForgetVerdict();
         if (!actions.Message->Summary.empty()) {

@@ -998,7 +998,14 @@ TEST_F(Signatures, AClearSignedTextPasted)
             }
             const auto message = window.TakeMessage();
             ASSERT_TRUE(message);
-            ExpectSaid(*message, row.answer, row.says);
+            // A signed list from the clipboard whose line differs is still
+            // the clipboard's, never « modifié », until « Verifier » makes
+            // it the person's.
+            const bool stale = way == OnTheClipboard && row.answer == TAnswer::Modified;
+            if (stale)
+                ExpectSaid(*message, TAnswer::StaleClipboard, u"L'empreinte du presse-papiers ne correspond pas");
+            else
+                ExpectSaid(*message, row.answer, row.says);
             if (row.text == ListText) {
                 EXPECT_EQ(message->Text, row.says);
             }
@@ -1007,7 +1014,10 @@ TEST_F(Signatures, AClearSignedTextPasted)
             ASSERT_TRUE(window.Finish());
             const auto again = window.TakeMessage();
             ASSERT_TRUE(again);
-            EXPECT_EQ(again->Text, message->Text);
+            if (stale)
+                ExpectSaid(*again, TAnswer::Modified, row.says);
+            else
+                EXPECT_EQ(again->Text, message->Text);
         }
     }
 }
