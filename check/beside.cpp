@@ -1,36 +1,41 @@
 #include "beside.h"
 
 #include "drop.h"
+#include "side_file.h"
 #include "signature.h"
 #include "text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace {
 
-enum class TTextRead { Text, NotText, Unreadable };
+enum class TTextRead { Text, NotText, Unreadable, Stalled };
 
 // At most a list's largest size and one byte more, which tells a list
 // from a larger file without reading the rest.
-TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text, std::string* read = nullptr)
+TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text, std::string* read = nullptr,
+                        TLinks links = TLinks::NotFollowed)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return TTextRead::Unreadable;
-    std::string bytes(LargestChecksumFile + 1, '\0');
-    file.read(bytes.data(), std::streamsize(bytes.size()));
-    if (file.bad())
-        return TTextRead::Unreadable;
-    bytes.resize(std::size_t(file.gcount()));
-    if (bytes.size() > LargestChecksumFile || bytes.find('\0') != std::string::npos)
+    TSideFile file = ReadSideFile(BytesOf(path), LargestChecksumFile, links);
+    switch (file.Outcome) {
+    case TSideRead::Read:
+        break;
+    case TSideRead::TooLarge:
         return TTextRead::NotText;
-    text = FromUtf8(bytes);
+    case TSideRead::Stalled:
+        return TTextRead::Stalled;
+    case TSideRead::Absent:
+    case TSideRead::Unreadable:
+        return TTextRead::Unreadable;
+    }
+    if (file.Bytes.find('\0') != std::string::npos)
+        return TTextRead::NotText;
+    text = FromUtf8(file.Bytes);
     if (!text.empty() && text[0] == u'\ufeff')
         text.erase(0, 1);
     if (read)
-        *read = std::move(bytes);
+        *read = std::move(file.Bytes);
     return TTextRead::Text;
 }
 
@@ -90,11 +95,11 @@ TSignature OneListSignature(const std::filesystem::path& signaturePath, const st
     const TSignatureForm form = SignatureFormOf(signatureBytes, name);
     switch (form) {
     case TSignatureForm::Detached:
-        signature = CheckSignature(bytes, BytesOf(signaturePath), nullptr);
+        signature = CheckDetached(bytes, signatureBytes);
         break;
     case TSignatureForm::ClearSigned: {
         std::string signedText;
-        signature = CheckSignature(signatureBytes, {}, &signedText);
+        signature = CheckClearSigned(signatureBytes, &signedText);
         // The list beside it is the author's only if it gives what was signed.
         if (signature.State != TSignatureState::Unusable && signature.State != TSignatureState::Unchecked &&
             ReadEntries(FromUtf8(signedText)) != ReadEntries(FromUtf8(bytes)))
@@ -134,7 +139,7 @@ TSignature ListSignature(const std::filesystem::path& path, const std::string& b
     TSignature signature;
     if (ClearSigned(bytes)) {
         std::string signedText;
-        signature = CheckSignature(bytes, {}, &signedText);
+        signature = CheckClearSigned(bytes, &signedText);
         signature.File = FromUtf8(BytesOf(path.filename()));
         if (signature.State != TSignatureState::Unusable && signature.State != TSignatureState::Unchecked)
             text = FromUtf8(signedText);
@@ -148,10 +153,17 @@ TSignature ListSignature(const std::filesystem::path& path, const std::string& b
             if (std::find(tried.begin(), tried.end(), besideBytes) != tried.end())
                 continue;
             tried.push_back(besideBytes);
-            const auto signatureBytes = SmallFile(besideBytes, LargestSignature);
-            if (!signatureBytes)
+            const TSideFile file = ReadSideFile(besideBytes, LargestSignature);
+            TSignature one;
+            if (file.Outcome == TSideRead::Stalled) {
+                one.State = TSignatureState::Unusable;
+                one.NoAnswer = TNoAnswer::File;
+                one.File = FromUtf8(BytesOf(beside.filename()));
+            } else if (file.Outcome == TSideRead::Read) {
+                one = OneListSignature(beside, file.Bytes, bytes);
+            } else {
                 continue;
-            const TSignature one = OneListSignature(beside, *signatureBytes, bytes);
+            }
             const bool decided = signature.State == TSignatureState::Good;
             if (Weight(one.State) > Weight(signature.State) && !(decided && one.State == TSignatureState::Good))
                 signature = one;
@@ -312,7 +324,8 @@ THandedList ReadHandedList(const std::string& path)
         return list;
     std::string bytes;
     const auto named = ListKindOfName(path);
-    switch (ReadSmallText(native, list.Text, &bytes)) {
+    const std::u16string name = Quoted(FromUtf8(BytesOf(native.filename())));
+    switch (ReadSmallText(native, list.Text, &bytes, TLinks::Followed)) {
     case TTextRead::NotText:
         list.Text.clear();
         return list; // a download named like a list
@@ -321,9 +334,15 @@ THandedList ReadHandedList(const std::string& path)
         if (!named)
             return list;
         list.Refusal = TMessage{TAnswer::Refused,
-                                u"Impossible de lire la liste d'empreintes " +
-                                    Quoted(FromUtf8(BytesOf(native.filename()))) + u".",
-                                true};
+                                Filled(u"Impossible de lire la liste d'empreintes {name}.", {{u"name", name}}), true};
+        return list;
+    case TTextRead::Stalled:
+        if (!named)
+            return list;
+        list.Refusal = TMessage{
+            TAnswer::Refused,
+            Filled(u"Impossible de lire la liste d'empreintes {name} : son dossier ne répond pas.", {{u"name", name}}),
+            true};
         return list;
     case TTextRead::Text:
         break;

@@ -159,6 +159,17 @@ constexpr TSaid NoGpgv = {
 constexpr TSaid Unusable = {u"La signature {signature} n'a pas pu être vérifiée.",
                             u"La signature {signature} n'a pas pu être vérifiée.",
                             u"La signature du texte collé n'a pas pu être vérifiée."};
+constexpr TSaid SignatureFileStalled = {
+    u"La signature {signature} n'a pas pu être vérifiée : elle n'a pas pu être lue, son dossier ne répond pas.",
+    u"La signature {signature} n'a pas pu être vérifiée : elle n'a pas pu être lue, son dossier ne répond pas.",
+    u"La signature du texte collé n'a pas pu être vérifiée."};
+constexpr TSaid GpgvLate = {
+    u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
+    u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?).",
+    u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
+    u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?).",
+    u"La signature du texte collé n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
+    u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?)."};
 constexpr TSaid ChangedSinceSigned = {
     u"Attention : la liste {name} a été modifiée après avoir été signée. Ne vous fiez pas à ses empreintes : "
     u"téléchargez-la à nouveau depuis le site de l'auteur.",
@@ -243,8 +254,12 @@ std::u16string SignatureLine(TSigned what, const TSignature& signature)
         return Filled(OtherSystem.For(what.Thing), {{u"system", signature.System}, {u"signature", named}});
     case TSignatureState::Unchecked:
         return Filled(NoGpgv.For(what.Thing), {{u"signature", named}});
-    case TSignatureState::Unusable:
-        return Filled(Unusable.For(what.Thing), {{u"signature", named}});
+    case TSignatureState::Unusable: {
+        const TSaid& said = signature.NoAnswer == TNoAnswer::File   ? SignatureFileStalled
+                            : signature.NoAnswer == TNoAnswer::Gpgv ? GpgvLate
+                                                                    : Unusable;
+        return Filled(said.For(what.Thing), {{u"signature", named}});
+    }
     case TSignatureState::None:
         return what.Thing == TSigned::List ? std::u16string(UnsignedList) : std::u16string();
     case TSignatureState::Bad:

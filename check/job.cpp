@@ -127,7 +127,7 @@ void TFingerprintJob::TState::Run(TReadWay way)
             (Outcome.Unchanged || Outcome.Fingerprint.Ok()))
         {
             Outcome.CheckedText = ClearSigned;
-            Outcome.TextSignature = CheckSignature(ClearSigned, {}, &Outcome.SignedText);
+            Outcome.TextSignature = CheckClearSigned(ClearSigned, &Outcome.SignedText);
         }
     } catch (const std::exception&) {
         Outcome = {};

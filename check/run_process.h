@@ -14,6 +14,7 @@
 
 struct TProcessResult {
     bool Ran = false; // it could be started, and ended in time
+    bool Late = false; // it was killed at the time limit
     int Status = -1;  // its exit status
     std::string Out;
     std::string Err;
@@ -58,8 +59,10 @@ public:
         return Wait(limit, stop);
     }
 
-private:
+    // What each system keeps of it.
     struct TState;
+
+private:
     std::unique_ptr<TState> State;
 };
 

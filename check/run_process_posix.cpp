@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -91,12 +92,31 @@ struct TProcess::TState {
         writable = watched[Channels].fd >= 0 && (watched[Channels].revents & (POLLOUT | POLLHUP | POLLERR));
         return true;
     }
+    // Killed, it ends at once, unless the kernel holds it in a read that
+    // does not answer (a stalled share): then a thread of its own waits
+    // for its end, and Orvenne does not.
     void Kill()
     {
         if (Child < 0 || Ended)
             return;
         kill(Child, SIGKILL);
-        Reap();
+        for (int tries = 0; tries < 20; ++tries) {
+            int status = 0;
+            const pid_t ended = waitpid(Child, &status, WNOHANG);
+            if (ended == Child || (ended < 0 && errno != EINTR)) {
+                Ended = true;
+                Result.Ran = false;
+                return;
+            }
+            usleep(10000);
+        }
+        std::thread([child = Child] {
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+        Ended = true;
+        Result.Ran = false;
     }
     void Reap()
     {
@@ -211,6 +231,7 @@ TProcessResult TProcess::Wait(std::chrono::milliseconds limit, const TStopAsked&
     else
         state.Reap();
     state.Result.Ran = state.Result.Ran && !late;
+    state.Result.Late = late && !(stop && stop());
     return state.Result;
 }
 

@@ -94,13 +94,17 @@ struct TProcess::TState {
     bool Ended = false;
     TProcessResult Result;
 
-    void Kill()
+    // Killed, it ends at once, unless the system holds it in a read that
+    // does not answer (a stalled share). False then: it has not ended yet.
+    bool Kill()
     {
         if (!Started || Ended)
-            return;
+            return true;
         TerminateProcess(Child.Value, 1);
-        WaitForSingleObject(Child.Value, INFINITE);
+        if (WaitForSingleObject(Child.Value, 200) != WAIT_OBJECT_0)
+            return false;
         End();
+        return true;
     }
     // Once the child has ended: what it wrote, to the last byte.
     void End()
@@ -183,18 +187,35 @@ TProcess::TProcess(const std::vector<std::string>& arguments, const std::vector<
     state.Readers[2] = std::thread([&state] { ReadAll(state.StatusRead.Value, state.Result.StatusLines); });
 }
 
+namespace {
+
+// A killed program the system still holds: a thread of its own waits for
+// its end, and for its readers', and Orvenne does not.
+void LeaveToEnd(std::unique_ptr<TProcess::TState> state)
+{
+    std::thread([state = std::move(state)] {
+        WaitForSingleObject(state->Child.Value, INFINITE);
+        state->End();
+    }).detach();
+}
+
+} // namespace
+
 TProcess::~TProcess()
 {
-    State->Kill();
+    if (State && !State->Kill())
+        LeaveToEnd(std::move(State));
 }
 
 bool TProcess::Started() const
 {
-    return State->Started;
+    return State && State->Started;
 }
 
 bool TProcess::Write(const std::uint8_t* bytes, std::size_t length, const TStopAsked& stop)
 {
+    if (!State)
+        return false;
     TState& state = *State;
     if (!state.Started || !state.InWrite.Value)
         return false;
@@ -215,11 +236,14 @@ bool TProcess::Write(const std::uint8_t* bytes, std::size_t length, const TStopA
 
 void TProcess::CloseInput()
 {
-    State->InWrite.Close();
+    if (State)
+        State->InWrite.Close();
 }
 
 TProcessResult TProcess::Wait(std::chrono::milliseconds limit, const TStopAsked& stop)
 {
+    if (!State)
+        return {};
     TState& state = *State;
     if (!state.Started)
         return state.Result;
@@ -230,9 +254,16 @@ TProcessResult TProcess::Wait(std::chrono::milliseconds limit, const TStopAsked&
             state.Result.Ran = true;
             return state.Result;
         }
-        if (std::chrono::steady_clock::now() >= deadline || (stop && stop())) {
-            state.Kill();
+        const bool stopped = stop && stop();
+        if (std::chrono::steady_clock::now() >= deadline || stopped) {
+            if (!state.Kill()) {
+                TProcessResult result;
+                result.Late = !stopped;
+                LeaveToEnd(std::move(State));
+                return result;
+            }
             state.Result.Ran = false;
+            state.Result.Late = !stopped;
             return state.Result;
         }
     }

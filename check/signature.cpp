@@ -2,22 +2,39 @@
 
 #include "reference.h"
 #include "run_process.h"
+#include "side_file.h"
 #include "text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <random>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 #include <sstream>
 
 namespace {
 
 TSignatureKeys Keys;
 
-// gpgv has a signature to look at, a keyring and a list: seconds at most.
-constexpr std::chrono::milliseconds GpgvLimit{30000};
+// gpgv has a signature to look at, a keyring and a list: seconds at most,
+// unless a keyring lies on a share that stopped answering.
+std::atomic<long long> GpgvLimitMilliseconds{30000};
+
+std::chrono::milliseconds GpgvLimit()
+{
+    return std::chrono::milliseconds(GpgvLimitMilliseconds.load());
+}
 
 std::vector<std::string> Fields(std::string_view line)
 {
@@ -345,6 +362,7 @@ TSignature RunGpgvWith(const std::vector<std::string>& keyrings, const std::vect
     const TProcessResult run = RunProcess(GpgvArguments(last, keyrings), GpgvEnvironment, data, limit);
     if (!run.Ran) {
         signature.State = TSignatureState::Unusable;
+        signature.NoAnswer = run.Late ? TNoAnswer::Gpgv : TNoAnswer::None;
         return signature;
     }
     signature = ReadGpgvStatus(run.StatusLines);
@@ -381,6 +399,8 @@ TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, 
     if (Keys.Keyrings.size() > 1 && mayHide)
         for (const std::string& keyring : Keys.Keyrings) {
             const TSignature alone = RunGpgvWith({keyring}, last, data, nullptr, limit);
+            if (alone.NoAnswer == TNoAnswer::Gpgv)
+                return alone; // it may hold the revocation
             if (Revokes(alone, signature)) {
                 const std::u16string file = signature.File;
                 signature = alone;
@@ -391,26 +411,114 @@ TSignature RunGpgv(const std::vector<std::string>& last, std::string_view data, 
 }
 
 // The keyrings that hold a key of the signature at `path`: gpgv over no
-// data finds the key (BADSIG) or not (ERRSIG).
-std::vector<std::string> KeyringsHolding(const std::string& path)
+// data finds the key (BADSIG) or not (ERRSIG). False where gpgv did not
+// answer in time.
+bool KeyringsHolding(const std::string& path, std::vector<std::string>& holding)
 {
-    std::vector<std::string> holding;
     for (const std::string& keyring : Keys.Keyrings) {
         const TProcessResult run =
-            RunProcess(GpgvArguments({"--", path, "-"}, {keyring}), GpgvEnvironment, {}, GpgvLimit);
+            RunProcess(GpgvArguments({"--", path, "-"}, {keyring}), GpgvEnvironment, {}, GpgvLimit());
+        if (run.Late)
+            return false;
         if (run.Ran && run.StatusLines.find("[GNUPG:] BADSIG ") != std::string::npos)
             holding.push_back(keyring);
     }
-    return holding;
+    return true;
+}
+
+TSignature GpgvLate()
+{
+    TSignature signature;
+    signature.State = TSignatureState::Unusable;
+    signature.NoAnswer = TNoAnswer::Gpgv;
+    return signature;
 }
 
 } // namespace
 
-TSignature CheckSignature(std::string_view data, const std::string& signaturePath, std::string* signedText)
+// A signature's bytes as Orvenne read them, for gpgv alone, on this
+// machine's own disk: gpgv then checks what Orvenne read, and never
+// touches the share it came from, which may stop answering.
+class TPrivateCopy {
+public:
+    explicit TPrivateCopy(std::string_view bytes)
+    {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        if (error)
+            return;
+        std::random_device random;
+        for (int tries = 0; tries < 8 && Path.empty(); ++tries) {
+            const std::filesystem::path path = folder / ("orvenne-" + std::to_string(random()) + ".sig");
+            if (WriteNew(path, bytes))
+                Path = path;
+        }
+    }
+    ~TPrivateCopy()
+    {
+        std::error_code error;
+        if (!Path.empty())
+            std::filesystem::remove(Path, error);
+    }
+    TPrivateCopy(const TPrivateCopy&) = delete;
+    TPrivateCopy& operator=(const TPrivateCopy&) = delete;
+    // Empty where it could not be made.
+    std::string Name() const { return Path.empty() ? std::string() : BytesOf(Path); }
+
+private:
+    // Made here and now, readable by the person alone: never a file someone
+    // placed under that name first.
+    static bool WriteNew(const std::filesystem::path& path, std::string_view bytes)
+    {
+#ifdef _WIN32
+        const int file = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (file < 0)
+            return false;
+        const bool written = _write(file, bytes.data(), unsigned(bytes.size())) == int(bytes.size());
+        _close(file);
+#else
+        const int file = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (file < 0)
+            return false;
+        bool written = true;
+        for (std::size_t done = 0; written && done < bytes.size();) {
+            const ssize_t put = write(file, bytes.data() + done, bytes.size() - done);
+            written = put > 0 || (put < 0 && errno == EINTR);
+            done += put > 0 ? std::size_t(put) : 0;
+        }
+        close(file);
+#endif
+        if (!written) {
+            std::error_code error;
+            std::filesystem::remove(path, error);
+        }
+        return written;
+    }
+
+    std::filesystem::path Path;
+};
+
+TSignature CheckDetached(std::string_view data, std::string_view signatureBytes)
 {
-    if (signaturePath.empty())
-        return RunGpgv({"--output", "-", "-"}, data, signedText, GpgvLimit);
-    return RunGpgv({"--", signaturePath, "-"}, data, signedText, GpgvLimit);
+    if (Keys.Gpgv.empty())
+        return RunGpgv({}, data, nullptr, GpgvLimit()); // says it is unchecked
+    const TPrivateCopy copy(signatureBytes);
+    if (copy.Name().empty()) {
+        TSignature signature;
+        signature.State = TSignatureState::Unusable;
+        return signature;
+    }
+    return RunGpgv({"--", copy.Name(), "-"}, data, nullptr, GpgvLimit());
+}
+
+TSignature CheckClearSigned(std::string_view text, std::string* signedText)
+{
+    return RunGpgv({"--output", "-", "-"}, text, signedText, GpgvLimit());
+}
+
+void SetGpgvLimit(std::chrono::milliseconds limit)
+{
+    GpgvLimitMilliseconds = limit.count();
 }
 
 TSignatureForm SignatureFormOf(std::string_view bytes, std::string_view name)
@@ -450,51 +558,47 @@ TSignature UncheckedSignature(TSignatureForm form)
     return signature;
 }
 
-std::optional<std::string> SmallFile(const std::string& path, std::uintmax_t largest)
-{
-    const std::filesystem::path native = NativePath(path);
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(native, error);
-    if (error || !std::filesystem::is_regular_file(status))
-        return std::nullopt;
-    std::ifstream file(native, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string bytes(largest + 1, '\0');
-    file.read(bytes.data(), std::streamsize(bytes.size()));
-    if (file.bad())
-        return std::nullopt;
-    bytes.resize(std::size_t(file.gcount()));
-    if (bytes.size() > largest)
-        return std::nullopt;
-    return bytes;
-}
-
 TDownloadSignature::TDownloadSignature(const std::string& path)
 {
     for (const char* ending : {".sig", ".asc", ".sign", ".gpg", ".minisig"}) {
         const std::string beside = path + ending;
-        const auto bytes = SmallFile(beside, LargestSignature);
-        if (!bytes)
+        const TSideFile file = ReadSideFile(beside, LargestSignature);
+        if (file.Outcome == TSideRead::Absent || file.Outcome == TSideRead::TooLarge ||
+            file.Outcome == TSideRead::Unreadable)
             continue;
         const std::string name = BytesOf(NativePath(beside).filename());
-        const TSignatureForm form = SignatureFormOf(*bytes, name);
+        if (file.Outcome == TSideRead::Stalled) {
+            TSignature signature;
+            signature.State = TSignatureState::Unusable;
+            signature.NoAnswer = TNoAnswer::File;
+            signature.File = FromUtf8(name);
+            Said = signature;
+            return;
+        }
+        const TSignatureForm form = SignatureFormOf(file.Bytes, name);
         TSignature signature = UncheckedSignature(form);
         if (form == TSignatureForm::Detached && Keys.Gpgv.empty()) {
             signature.State = TSignatureState::Unchecked;
         } else if (form == TSignatureForm::Detached) {
-            const std::vector<std::string> holding =
-                Keys.Keyrings.size() > 1 ? KeyringsHolding(beside) : std::vector<std::string>();
-            std::vector<std::vector<std::string>> keyrings = {Keys.Keyrings};
-            if (holding.size() > 1) {
-                keyrings.clear();
-                for (const std::string& keyring : holding)
-                    keyrings.push_back({keyring});
-            }
-            for (const std::vector<std::string>& some : keyrings) {
-                TChecker checker{std::make_unique<TProcess>(GpgvArguments({"--", beside, "-"}, some), GpgvEnvironment)};
-                checker.Taking = checker.Gpgv->Started();
-                Checkers.push_back(std::move(checker));
+            Copy = std::make_unique<TPrivateCopy>(file.Bytes);
+            std::vector<std::string> holding;
+            if (Copy->Name().empty()) {
+                signature.State = TSignatureState::Unusable;
+            } else if (Keys.Keyrings.size() > 1 && !KeyringsHolding(Copy->Name(), holding)) {
+                Late = true;
+            } else {
+                std::vector<std::vector<std::string>> keyrings = {Keys.Keyrings};
+                if (holding.size() > 1) {
+                    keyrings.clear();
+                    for (const std::string& keyring : holding)
+                        keyrings.push_back({keyring});
+                }
+                for (const std::vector<std::string>& some : keyrings) {
+                    TChecker checker{std::make_unique<TProcess>(GpgvArguments({"--", Copy->Name(), "-"}, some),
+                                                                GpgvEnvironment)};
+                    checker.Taking = checker.Gpgv->Started();
+                    Checkers.push_back(std::move(checker));
+                }
             }
         }
         signature.File = FromUtf8(name);
@@ -508,20 +612,30 @@ TDownloadSignature::~TDownloadSignature() = default;
 void TDownloadSignature::Feed(const std::uint8_t* bytes, std::uint32_t length, const TStopAsked& stop)
 {
     // gpgv may stop reading early (a signature it cannot use): the read
-    // goes on for the digests.
+    // goes on for the digests. One that takes nothing for as long as it
+    // may run, stuck on a keyring perhaps, is left behind.
+    const auto deadline = std::chrono::steady_clock::now() + GpgvLimit();
+    const auto past = [&] { return std::chrono::steady_clock::now() >= deadline; };
+    const TStopAsked late = [&] { return (stop && stop()) || past(); };
     for (TChecker& checker : Checkers)
-        if (checker.Taking)
-            checker.Taking = checker.Gpgv->Write(bytes, length, stop);
+        if (checker.Taking) {
+            checker.Taking = checker.Gpgv->Write(bytes, length, late);
+            if (!checker.Taking && past() && !(stop && stop())) {
+                Late = true;
+                checker.Gpgv.reset();
+            }
+        }
 }
 
 std::optional<TSignature> TDownloadSignature::Close(const TStopAsked& stop)
 {
     std::optional<TSignature> said;
     for (TChecker& checker : Checkers) {
-        if (!checker.Gpgv->Started())
+        if (!checker.Gpgv || !checker.Gpgv->Started())
             continue;
-        const TProcessResult run = checker.Gpgv->Finish(GpgvLimit, stop);
+        const TProcessResult run = checker.Gpgv->Finish(GpgvLimit(), stop);
         checker.Gpgv.reset();
+        Late = Late || run.Late;
         if (!run.Ran)
             continue;
         TSignature signature = ReadGpgvStatus(run.StatusLines);
@@ -530,6 +644,12 @@ std::optional<TSignature> TDownloadSignature::Close(const TStopAsked& stop)
             said = signature;
     }
     Checkers.clear();
+    // Where a gpgv did not answer, what it would have said (a revocation,
+    // perhaps) is unknown: only a warning already heard stands.
+    if (Late && !(said && (said->State == TSignatureState::Bad || said->State == TSignatureState::Revoked))) {
+        said = GpgvLate();
+        said->File = Said->File;
+    }
     return said ? said : Said;
 }
 

@@ -6,6 +6,7 @@
 
 #include "run_process.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,8 +30,16 @@ enum class TSignatureState {
     OtherSystem,      // not OpenPGP (minisign, signify): Orvenne does not check those yet
 };
 
+// Unusable: what did not answer in time, where that is why.
+enum class TNoAnswer {
+    None,
+    File, // the signature's file: its folder does not answer
+    Gpgv, // gpgv, past its time limit
+};
+
 struct TSignature {
     TSignatureState State = TSignatureState::None;
+    TNoAnswer NoAnswer = TNoAnswer::None;
     std::u16string File;      // the signature's file name, the list's own when clear-signed
     // The primary key's fingerprint; for an unknown key, what gpgv named:
     // the fingerprint of the key that signed (a signing subkey, perhaps),
@@ -92,12 +101,17 @@ struct TPublisherKey {
 };
 const std::vector<TPublisherKey>& PublisherKeys();
 
-// Checks a detached signature (the file at `signaturePath`) over `data`,
-// the bytes Orvenne read and will use; with no `signaturePath`, `data` is
-// a clear-signed text, and `signedText` receives what gpgv says was signed:
-// the only lines that may then count. Runs gpgv: never on the window's
-// thread.
-TSignature CheckSignature(std::string_view data, const std::string& signaturePath, std::string* signedText);
+// Checks a detached signature (its bytes, as Orvenne read them) over
+// `data`, the bytes Orvenne read and will use. Runs gpgv: never on the
+// window's thread.
+TSignature CheckDetached(std::string_view data, std::string_view signatureBytes);
+// Checks a clear-signed text; `signedText` receives what gpgv says was
+// signed: the only lines that may then count.
+TSignature CheckClearSigned(std::string_view text, std::string* signedText);
+
+// How long gpgv may take: thirty seconds, after which it is killed and the
+// signature said to be unchecked. Tests shorten it.
+void SetGpgvLimit(std::chrono::milliseconds limit);
 
 // What a signature file holds, told by its bytes (and, between minisign
 // and signify, which write alike, its name).
@@ -117,8 +131,7 @@ TSignature UncheckedSignature(TSignatureForm form);
 // Larger than any signature people publish.
 inline constexpr std::uintmax_t LargestSignature = 64 << 10;
 
-// A small regular file's bytes, a link not followed; none for anything else.
-std::optional<std::string> SmallFile(const std::string& path, std::uintmax_t largest);
+class TPrivateCopy;
 
 // The signature a download carries beside it, as people publish it: its
 // name with ".sig", ".asc", ".sign", ".gpg" or ".minisig". gpgv checks it
@@ -142,6 +155,8 @@ public:
 
 private:
     std::optional<TSignature> Said; // what it is, or what it says without gpgv
+    std::unique_ptr<TPrivateCopy> Copy; // the signature, as gpgv reads it
+    bool Late = false;              // a gpgv did not answer in time
     // One gpgv with every keyring; or, where the signing key lies in more
     // than one, one for each of those, so that a revocation in any counts.
     struct TChecker {

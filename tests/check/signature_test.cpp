@@ -4,6 +4,7 @@
 // Orvenne checks them, and through the driver as a person meets them.
 #include "fake_window.h"
 #include "program_signature.h"
+#include "side_file.h"
 #include "signature.h"
 
 #include <gtest/gtest.h>
@@ -352,8 +353,8 @@ TEST_F(Signatures, WhatGpgvSays)
             Spit(list, row.changed);
         const std::string bytes = Slurp(list);
         std::string signedText;
-        const TSignature signature =
-            CheckSignature(bytes, row.clear ? std::string() : list.string() + ".sign", row.clear ? &signedText : nullptr);
+        const TSignature signature = row.clear ? CheckClearSigned(bytes, &signedText)
+                                               : CheckDetached(bytes, Slurp(list.string() + ".sign"));
         EXPECT_EQ(signature.State, row.state);
         // The primary key's whole fingerprint, or its last sixteen digits where gpgv gives no more.
         if (!row.fingerprint.empty()) {
@@ -390,7 +391,7 @@ TEST_F(Signatures, OnlyTheSignedLinesOfAClearSignedListCount)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::string signedText;
-        const TSignature signature = CheckSignature(row.text, {}, &signedText);
+        const TSignature signature = CheckClearSigned(row.text, &signedText);
         EXPECT_EQ(signedText.find("pirate.iso"), std::string::npos) << signedText;
         for (const TEntry& entry : ReadEntries(FromUtf8(row.text))) {
             EXPECT_NE(entry.Name, u"pirate.iso");
@@ -935,6 +936,84 @@ TEST_F(Signatures, EscapeEndsGpgvAtOnce)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(GpgvChildren().empty());
     EXPECT_FALSE(window.TakeMessage());
+}
+
+// A share that stops answering (stalled_share.sh mirrors a folder where
+// every read of a signature or a keyring takes seconds): the verdict comes
+// at the time limit, says why the signature was not checked, and the gpgv
+// the kernel held in its read is gone once the share answers.
+TEST_F(Signatures, AStalledShareStillGetsAVerdict)
+{
+    const char* share = std::getenv("ORVENNE_STALLED_SHARE");
+    const char* folder = std::getenv("ORVENNE_SHARE_FOLDER");
+    if (!share || !folder)
+        GTEST_SKIP() << "run by stalled_share.sh";
+    enum TStalls { SignatureBeside, ListSignature, Keyring };
+    const struct {
+        const char* name;
+        TStalls stalls;
+        TAnswer answer;
+        std::u16string says;
+    } rows[] = {
+        {"the download's signature", SignatureBeside, TAnswer::UnprovenSignature,
+         u"La signature «\u00a0logiciel.iso.sig\u00a0» n'a pas pu être vérifiée : elle n'a pas pu être lue, son "
+         u"dossier ne répond pas."},
+        {"the list's signature", ListSignature, TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\nLa signature "
+         u"«\u00a0SHA256SUMS.sign\u00a0» n'a pas pu être vérifiée : elle n'a pas pu être lue, son dossier ne répond "
+         u"pas."},
+        {"the person's keyring", Keyring, TAnswer::UnprovenSignature,
+         u"La signature «\u00a0logiciel.iso.asc\u00a0» n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, "
+         u"n'a pas répondu à temps"},
+    };
+    SetSideFileLimit(std::chrono::seconds(1));
+    SetGpgvLimit(std::chrono::seconds(2));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A folder of its own each: one that stalled is known to, for as
+        // long as its read hangs.
+        const std::string here = std::string("/") + std::to_string(int(row.stalls));
+        const fs::path real = fs::path(folder) / here.substr(1);
+        fs::create_directories(real);
+        TestFiles made; // where gpg writes, off the share
+        const fs::path download = made.Native(u"logiciel.iso");
+        Spit(download, "a");
+        if (row.stalls == ListSignature) {
+            Spit(real / "SHA256SUMS", ListText);
+            SignDetached(real / "SHA256SUMS", {Author}, made.Native(u"SHA256SUMS.sign"));
+            fs::copy_file(made.Native(u"SHA256SUMS.sign"), real / "SHA256SUMS.sign");
+        } else {
+            // Armoured as .asc, which answers: only the keyring stalls.
+            const std::u16string signature = row.stalls == Keyring ? u"logiciel.iso.asc" : u"logiciel.iso.sig";
+            SignDetached(download, {Author}, made.Native(signature), row.stalls == Keyring ? "--armor" : "");
+            fs::copy_file(made.Native(signature), real / made.Native(signature).filename());
+        }
+        fs::copy_file(download, real / "logiciel.iso");
+        fs::copy_file(Trusted, real / "trusted.gpg");
+        for (const fs::path& file : fs::directory_iterator(real))
+            fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const std::string through = share + here;
+        if (row.stalls == Keyring)
+            SetSignatureKeys({"/usr/bin/gpgv", {through + "/trusted.gpg"}});
+
+        FakeWindow window;
+        window.Choose(FromUtf8(through + "/logiciel.iso"));
+        ASSERT_TRUE(window.Finish()) << "a verdict";
+        const auto message = window.TakeMessage();
+        SetSignatureKeys({"/usr/bin/gpgv", {Trusted.string()}});
+        ASSERT_TRUE(message);
+        ExpectSaid(*message, row.answer, row.says);
+        // Killed at the limit, it ends once the share answers its read:
+        // the verdict did not wait for that.
+        if (row.stalls == Keyring)
+            EXPECT_FALSE(GpgvChildren().empty()) << "the share has not answered gpgv yet";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!GpgvChildren().empty() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(GpgvChildren().empty()) << "no gpgv left";
+    }
+    SetSideFileLimit(std::chrono::seconds(10));
+    SetGpgvLimit(std::chrono::seconds(30));
 }
 #endif
 
