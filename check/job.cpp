@@ -1,6 +1,7 @@
 #include "job.h"
 
 #include "beside.h"
+#include "detached.h"
 #include "program_signature.h"
 #include "text.h"
 
@@ -42,7 +43,7 @@ TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finishe
     State->ReadFile = std::move(read);
     // The thread keeps the state alive for as long as it runs: nobody waits
     // for it, not the window's thread above all.
-    std::thread([state = State, way] { state->Run(way); }).detach();
+    StartDetached([state = State, way] { state->Run(way); });
 }
 
 TFingerprintJob::~TFingerprintJob()

@@ -1,5 +1,7 @@
 #include "run_process.h"
 
+#include "detached.h"
+
 #include "text.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -193,10 +195,10 @@ namespace {
 // its end, and for its readers', and Orvenne does not.
 void LeaveToEnd(std::unique_ptr<TProcess::TState> state)
 {
-    std::thread([state = std::move(state)] {
+    StartDetached([state = std::shared_ptr<TProcess::TState>(std::move(state))] {
         WaitForSingleObject(state->Child.Value, INFINITE);
         state->End();
-    }).detach();
+    });
 }
 
 } // namespace

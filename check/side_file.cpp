@@ -1,5 +1,6 @@
 #include "side_file.h"
 
+#include "detached.h"
 #include "text.h"
 
 #include <algorithm>
@@ -72,13 +73,13 @@ TSideFile ReadSideFile(const std::string& path, std::uintmax_t largest, TLinks l
     if (FolderStalled(folder))
         return {TSideRead::Stalled, {}};
     auto pending = std::make_shared<TPending>();
-    std::thread([pending, native, largest, links] {
+    StartDetached([pending, native, largest, links] {
         TSideFile file = ReadNow(native, largest, links);
         const std::lock_guard<std::mutex> lock(pending->Lock);
         pending->File = std::move(file);
         pending->Finished = true;
         pending->Done.notify_all();
-    }).detach();
+    });
     std::unique_lock<std::mutex> lock(pending->Lock);
     if (pending->Done.wait_for(lock, std::chrono::milliseconds(LimitMilliseconds.load()),
                                [&] { return pending->Finished; }))

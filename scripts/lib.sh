@@ -9,7 +9,7 @@ PACKAGES_TEST=(libgtest-dev libssl-dev coreutils fuse3 python3-fusepy gnupg
     xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi)
 PACKAGES_PACKAGE=(dpkg-dev file binutils desktop-file-utils appstream xdg-utils)
 PACKAGES_BENCH=(cmake ninja-build g++ coreutils libbenchmark-dev libssl-dev openssl clang gnupg debian-keyring archlinux-keyring)
-PACKAGES_WINDOWS=(gnupg debian-keyring archlinux-keyring cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 coreutils xvfb xauth nsis python3-xlib
+PACKAGES_WINDOWS=(gnupg debian-keyring archlinux-keyring cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 coreutils xvfb xauth openbox nsis python3-xlib
     make bzip2 libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev libassuan-mingw-w64-dev libksba-mingw-w64-dev
     libnpth-mingw-w64-dev openssl osslsigncode)
 # OpenSSL for Windows, the engines' yardstick under wine, is built from source.
@@ -53,12 +53,17 @@ start_wine() {
     for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
     export DISPLAY=":$(cat "$display_file")"
     rm -f "$display_file"
+    # A window manager, as on any desktop: without one, wine waits two
+    # seconds for it at each window's close, for every program.
+    openbox >/dev/null 2>&1 </dev/null &
+    ORVENNE_OPENBOX_PID=$!
     wineserver -p >/dev/null 2>&1 </dev/null
     wine wineboot -i >/dev/null 2>&1 </dev/null
 }
 
 stop_wine() {
     wineserver -k >/dev/null 2>&1 || true
+    [ -n "${ORVENNE_OPENBOX_PID:-}" ] && kill "$ORVENNE_OPENBOX_PID" 2>/dev/null || true
     [ -n "${ORVENNE_XVFB_PID:-}" ] && kill "$ORVENNE_XVFB_PID" 2>/dev/null || true
 }
 
