@@ -1,6 +1,7 @@
 #include "beside.h"
 
 #include "drop.h"
+#include "release.h"
 #include "side_file.h"
 #include "signature.h"
 #include "text.h"
@@ -42,19 +43,6 @@ TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text,
 // A detached signature's name: the signed file's, and one of these.
 constexpr std::u16string_view SignatureEndings[] = {u".asc", u".sig", u".gpg", u".sign"};
 
-// `name` is `list`, its signature, or the file that `list` signs.
-bool ListOrItsSignature(std::u16string_view name, std::u16string_view list)
-{
-    const auto signs = [](std::u16string_view signature, std::u16string_view signed_) {
-        for (std::u16string_view ending : SignatureEndings)
-            if (signature.size() == signed_.size() + ending.size() &&
-                SameIgnoringCase(signature.substr(0, signed_.size()), signed_) &&
-                SameIgnoringCase(signature.substr(signed_.size()), ending))
-                return true;
-        return false;
-    };
-    return SameIgnoringCase(name, list) || signs(name, list) || signs(list, name);
-}
 
 // The names a list may have had on its server, before a browser saved it:
 // browsers add ".txt" to a plain text, and " (1)" to a second copy.
@@ -236,6 +224,19 @@ std::vector<TEntry> LinesFor(const std::u16string& text, const TCandidate& candi
 
 } // namespace
 
+bool ListOrItsSignature(std::u16string_view name, std::u16string_view list)
+{
+    const auto signs = [](std::u16string_view signature, std::u16string_view signed_) {
+        for (std::u16string_view ending : SignatureEndings)
+            if (signature.size() == signed_.size() + ending.size() &&
+                SameIgnoringCase(signature.substr(0, signed_.size()), signed_) &&
+                SameIgnoringCase(signature.substr(signed_.size()), ending))
+                return true;
+        return false;
+    };
+    return SameIgnoringCase(name, list) || signs(name, list) || signs(list, name);
+}
+
 std::optional<TFound> FindBeside(const std::string& path)
 {
     const std::filesystem::path file = NativePath(path);
@@ -358,19 +359,8 @@ THandedList ReadHandedList(const std::string& path)
     list.List = true;
     list.Kind = named.value_or(TDigestKind::Untold);
     list.Signature = ListSignature(native, bytes, list.Text);
-    // The files it names, looked for beside it only, whatever folder a
-    // line gives; never the list itself or its signature, which some lists
-    // name too.
-    const std::u16string own = FromUtf8(BytesOf(native.filename()));
-    for (const TEntry& entry : ReadEntries(list.Text)) {
-        const std::u16string_view name = BaseName(entry.Name);
-        if (name.empty() || name == u"." || name == u".." || ListOrItsSignature(name, own))
-            continue;
-        const std::filesystem::path named = native.parent_path() / NativePath(ToUtf8(name));
-        std::string bytes = BytesOf(named);
-        if (std::find(list.Present.begin(), list.Present.end(), bytes) == list.Present.end() &&
-            std::filesystem::is_regular_file(named, error))
-            list.Present.push_back(std::move(bytes));
-    }
+    list.Release = ReleaseOf(native, list.Text, list.Kind, list.Signature);
+    for (const TReleaseFile& file : list.Release.Files)
+        list.Present.push_back(file.Path);
     return list;
 }

@@ -24,3 +24,7 @@ std::optional<TFound> FindBeside(const std::string& path);
 // it names that lie beside it. A file named as no list is one when it is a
 // small text whose lines name files; else it is a download.
 THandedList ReadHandedList(const std::string& path);
+
+// `name` is `list`, its signature, or the file that `list` signs: what a
+// list may name besides the files it vouches for.
+bool ListOrItsSignature(std::u16string_view name, std::u16string_view list);

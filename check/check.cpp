@@ -565,6 +565,11 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
 
 TMessage UnreadableMessage(TFileFailure failure)
 {
+    return {TAnswer::Unreadable, u"Impossible de lire ce fichier\n" + UnreadableReason(failure), true};
+}
+
+std::u16string UnreadableReason(TFileFailure failure)
+{
     const char16_t* reason = u"Erreur de lecture.";
     switch (failure) {
     case TFileFailure::NotFound:
@@ -595,7 +600,146 @@ TMessage UnreadableMessage(TFileFailure failure)
     case TFileFailure::Cancelled:
         break;
     }
-    return {TAnswer::Unreadable, std::u16string(u"Impossible de lire ce fichier\n") + reason, true};
+    return reason;
+}
+
+namespace {
+
+// One sentence for one thing, another for several ({count} of them).
+struct TCounted {
+    const char16_t* One;
+    const char16_t* Several;
+
+    std::u16string For(std::size_t count, std::initializer_list<TPlaceholder> values) const
+    {
+        std::vector<TPlaceholder> all(values);
+        const std::u16string number = Number(count);
+        all.push_back({u"count", number});
+        return Filled(count == 1 ? One : Several, std::span<const TPlaceholder>(all));
+    }
+};
+
+constexpr TCounted AllConform = {u"Le fichier {names}, que nomme {list}, lui est conforme.",
+                                 u"Les {count} fichiers que nomme {list} et qui sont ici lui sont conformes."};
+constexpr TCounted SomeConform = {u"1 fichier sur {present} est conforme à {list}.",
+                                  u"{count} fichiers sur {present} sont conformes à {list}."};
+constexpr char16_t NoneConform[] = u"Aucun des {present} fichiers n'est conforme à {list}.";
+constexpr TCounted ModifiedFiles = {u"Fichier modifié : {names}.", u"{count} fichiers modifiés : {names}."};
+constexpr TCounted DisagreeingFiles = {
+    u"La liste donne des empreintes différentes pour {names} : il n'a pas pu être comparé.",
+    u"La liste donne des empreintes différentes pour {count} fichiers ({names}) : ils n'ont pas pu être comparés."};
+constexpr char16_t UnreadableFile[] = u"Impossible de lire {name} : {reason}";
+constexpr TCounted AbsentFiles = {
+    u"1 autre fichier que nomme la liste n'est pas ici : il n'a pas été vérifié.",
+    u"{count} autres fichiers que nomme la liste ne sont pas ici : ils n'ont pas été vérifiés."};
+constexpr TCounted RefusedFiles = {
+    u"1 ligne de la liste nomme un fichier hors de son dossier ({names}) : il n'a pas été lu.",
+    u"{count} lignes de la liste nomment des fichiers hors de son dossier ({names}) : ils n'ont pas été lus."};
+constexpr TCounted ConformSummary = {u"1 fichier conforme à {list}", u"{count} fichiers conformes à {list}"};
+constexpr TCounted ModifiedSummary = {u"1 fichier modifié sur {present}, selon {list}",
+                                      u"{count} fichiers modifiés sur {present}, selon {list}"};
+constexpr TCounted UncheckedSummary = {u"1 fichier non vérifié sur {present}, selon {list}",
+                                       u"{count} fichiers non vérifiés sur {present}, selon {list}"};
+
+// The first few names, quoted; the rest counted.
+std::u16string SomeNames(const std::vector<std::u16string>& names)
+{
+    constexpr std::size_t Shown = 5;
+    std::u16string said;
+    const std::size_t shown = std::min(names.size(), Shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            said += i + 1 == shown && names.size() == shown ? u" et " : u", ";
+        said += Quoted(names[i]);
+    }
+    if (names.size() > Shown)
+        said += Filled(names.size() - Shown == 1 ? u" et 1 autre" : u" et {count} autres",
+                       {{u"count", Number(names.size() - Shown)}});
+    return said;
+}
+
+} // namespace
+
+TMessage ReleaseNoneHere(const TRelease& release)
+{
+    return {TAnswer::NeedFile,
+            Filled(u"Aucun des {count} fichiers que nomme {list} n'est dans son dossier.",
+                   {{u"count", Number(release.Absent + release.Refused.size())}, {u"list", Quoted(release.List)}}),
+            false};
+}
+
+TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& reads)
+{
+    const std::u16string list = Quoted(release.List);
+    const std::u16string present = Number(release.Files.size());
+    std::vector<std::u16string> conform, modified, disagree;
+    std::vector<std::pair<std::u16string, TFileFailure>> unreadable;
+    TDigestKind weakest = TDigestKind::Blake2b;
+    for (std::size_t i = 0; i < release.Files.size(); ++i) {
+        const TReleaseFile& file = release.Files[i];
+        if (StrengthOf(KindOf(file.Line)) < StrengthOf(weakest))
+            weakest = KindOf(file.Line);
+        if (file.Disagree)
+            disagree.push_back(file.Name);
+        else if (reads[i].Failure != TFileFailure::None)
+            unreadable.push_back({file.Name, reads[i].Failure});
+        else if (reads[i].Match)
+            conform.push_back(file.Name);
+        else
+            modified.push_back(file.Name);
+    }
+    const bool all = conform.size() == release.Files.size();
+    const std::initializer_list<TPlaceholder> named = {{u"list", list}, {u"present", present}};
+
+    std::vector<std::u16string> lines;
+    if (all) {
+        lines.push_back(AllConform.For(conform.size(), {{u"list", list}, {u"names", SomeNames(conform)}}));
+    } else {
+        lines.push_back(conform.empty() ? Filled(NoneConform, named) : SomeConform.For(conform.size(), named));
+        if (!modified.empty())
+            lines.push_back(ModifiedFiles.For(modified.size(), {{u"names", SomeNames(modified)}}));
+        if (!disagree.empty())
+            lines.push_back(DisagreeingFiles.For(disagree.size(), {{u"names", SomeNames(disagree)}}));
+        for (std::size_t i = 0; i < unreadable.size() && i < 5; ++i)
+            lines.push_back(Filled(UnreadableFile, {{u"name", Quoted(unreadable[i].first)},
+                                                    {u"reason", UnreadableReason(unreadable[i].second)}}));
+    }
+    if (release.Absent > 0)
+        lines.push_back(AbsentFiles.For(release.Absent, {}));
+    if (!release.Refused.empty())
+        lines.push_back(RefusedFiles.For(release.Refused.size(), {{u"names", SomeNames(release.Refused)}}));
+
+    const TSigned what{TSigned::List, release.List};
+    const TSignature& signature = release.Signature;
+    std::u16string signatureLine = SignatureLine(what, signature);
+    // However the list was signed, MD5 and SHA-1 prove no more than whole files.
+    if (signature.State != TSignatureState::None && StrengthOf(weakest) < StrengthOf(TDigestKind::Sha256))
+        signatureLine += u" " + Filled(WeakKindProvesLess, {{u"kind", KindName(weakest)}});
+    if (!signatureLine.empty())
+        lines.push_back(signatureLine);
+
+    std::u16string tally;
+    for (const std::u16string& line : lines)
+        tally += u"\n" + line;
+    if (auto warning = SignatureWarning(what, signature)) {
+        warning->Text += tally;
+        return *warning;
+    }
+    if (all) {
+        std::u16string summary = ConformSummary.For(conform.size(), {{u"list", list}});
+        if (ProvesAuthor(signature) && StrengthOf(weakest) >= StrengthOf(TDigestKind::Sha256))
+            summary += Filled(SignedSummary.List, {{u"signers", Signers(signature, false)}});
+        else if (signature.State == TSignatureState::None)
+            summary += u", non signée";
+        return {TAnswer::Match, u"Vous pouvez installer le logiciel" + tally, false, summary};
+    }
+    const std::u16string summary = !modified.empty()
+                                       ? ModifiedSummary.For(modified.size(), named)
+                                       : UncheckedSummary.For(disagree.size() + unreadable.size(), named);
+    // Files that could not be read or compared are no evidence of a change.
+    if (modified.empty())
+        return {TAnswer::Unreadable, tally.substr(1), true, summary};
+    return {TAnswer::Modified, u"Attention ce logiciel à été modifié" + tally, true, summary};
 }
 
 TDigestKinds TCheck::ToCompute() const
@@ -924,7 +1068,7 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
         if (Needed(reference) == 0)
             return actions; // not a whole fingerprint: the clipboard holds something else
     }
-    Taken = TTaken{TTaken::Clipboard, {}, {}, named, {}, {}};
+    Taken = TTaken{TTaken::Clipboard, {}, {}, named, {}, {}, {}};
     Take(actions, reference, reference.Text);
     if (Phase == TPhase::Read) {
         if ((Needed(Reference) & ~Computed) != 0) {

@@ -88,6 +88,30 @@ struct TFound {
     std::vector<TOther> Others;
 };
 
+// A file the list names that lies in its folder.
+struct TReleaseFile {
+    std::string Path;       // as the file system takes it
+    std::u16string Name;    // as the list names it
+    TEntry Line;            // the line of the strongest kind the list gives it
+    TDigestKinds Kinds = 0; // what its read computes: the line's kind (or kinds, for digits alone)
+    bool Disagree = false;  // lines of that kind give it different fingerprints
+};
+
+struct TRelease {
+    std::u16string List; // the list's file name
+    TSignature Signature;
+    std::vector<TReleaseFile> Files;     // present, in the list's order
+    std::size_t Absent = 0;              // named, but not there
+    std::vector<std::u16string> Refused; // names that lead out of the list's folder, never read
+};
+
+// What one file's read gave.
+struct TReleaseRead {
+    TFileFailure Failure = TFileFailure::None;
+    bool Match = false;
+};
+
+
 // A list of fingerprints handed over whole, as read.
 struct THandedList {
     std::string Path;                 // as handed over
@@ -95,7 +119,8 @@ struct THandedList {
     std::u16string Text;              // with List
     TDigestKind Kind = TDigestKind::Untold; // what its name tells
     std::optional<TMessage> Refusal;  // why it could not be read
-    std::vector<std::string> Present; // the files it names that lie beside it, by path
+    std::vector<std::string> Present; // the files it names that lie in its folder, by path
+    TRelease Release;                 // with List: what it names in its folder
     TSignature Signature;             // with List: the list's; its Text is then what was signed
 };
 
@@ -158,6 +183,15 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
 TDigestKind ShownKind(const TReference& reference, const TTexts& texts);
 
 TMessage UnreadableMessage(TFileFailure failure);
+// Why a file could not be read, in a sentence.
+std::u16string UnreadableReason(TFileFailure failure);
+
+// A release's tally: every file present matches its line, which ones do
+// not, which could not be read, how many are absent or refused, and what
+// the list's signature says; the summary kept in sight.
+TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& reads);
+// A list too long for the reference field, none of whose files is here.
+TMessage ReleaseNoneHere(const TRelease& release);
 
 // The error box's text for a failure nobody expected to stop an event,
 // when the library that failed says nothing.

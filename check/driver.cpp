@@ -77,7 +77,7 @@ void TDriver::HideStop()
 
 void TDriver::VerifyPressed(std::u16string_view fileField)
 {
-    if (StopShown && Check.Reading())
+    if (StopShown && (Check.Reading() || Release.Reading()))
         Cancel();
     else
         Apply(Check.VerifyPressed(fileField));
@@ -85,6 +85,16 @@ void TDriver::VerifyPressed(std::u16string_view fileField)
 
 void TDriver::ReadEnded(unsigned serial)
 {
+    if (auto tally = Release.Take(serial)) {
+        Window.StopTick();
+        Window.SetBusy(false);
+        HideStop();
+        Window.SetResult(tally->Summary);
+        TActions actions;
+        actions.Message = std::move(*tally);
+        Apply(actions);
+        return;
+    }
     if (const auto list = Lists.Take(serial)) {
         // No list read: the reading thread failed where nobody expected it.
         if (list->List)
@@ -105,19 +115,45 @@ void TDriver::ReadEnded(unsigned serial)
 // From the first tick on: a read that ends sooner never shows it.
 void TDriver::Tick()
 {
-    if (!Reader.Reading())
+    const bool release = Release.Reading();
+    if (!Reader.Reading() && !release)
         return;
-    Window.SetResult(Reader.ProgressText());
+    Window.SetResult(release ? Release.ProgressText() : Reader.ProgressText());
     if (!StopShown)
         Window.ShowStop(true);
     StopShown = true;
-    Window.ShowProgress(Reader.ProgressPercent());
+    Window.ShowProgress(release ? Release.ProgressPercent() : Reader.ProgressPercent());
 }
 
 void TDriver::Cancel()
 {
     Lists.Stop();
+    if (Release.Reading()) {
+        StopRelease();
+        Window.SetResult(ReadStopped);
+        return;
+    }
     Apply(Check.Cancel());
+}
+
+void TDriver::StartRelease(const THandedList& list)
+{
+    StopRead();
+    TWindow& window = Window;
+    Window.SetFile(u"");
+    Release.Start(list.Release, [&window](unsigned serial) { window.PostReadEnded(serial); });
+    Window.SetBusy(true);
+    Window.StartTick();
+}
+
+void TDriver::StopRelease()
+{
+    if (!Release.Reading())
+        return;
+    Release.Stop();
+    Window.StopTick();
+    Window.SetBusy(false);
+    HideStop();
 }
 
 void TDriver::Dropped(const TDrop& drop)
@@ -130,6 +166,7 @@ void TDriver::Dropped(const TDrop& drop)
 
 void TDriver::HandedOver(const std::string& path)
 {
+    StopRelease();
     // Whatever its name, a small text may be a list: it is read first,
     // off the window's thread, and opened as a download if it is none.
     TWindow& window = Window;
@@ -148,6 +185,14 @@ void TDriver::ListRead(const THandedList& list)
         Window.OpenFile(list.Path);
         return;
     }
+    // Too long for the reference field: its files are checked, if any.
+    if (list.Text.size() > LargestReference) {
+        if (list.Present.empty())
+            Window.ShowMessage(ReleaseNoneHere(list.Release));
+        else
+            StartRelease(list);
+        return;
+    }
     Check.ListNamed(list.Text, list.Kind, FromUtf8(BytesOf(NativePath(list.Path).filename())), list.Signature);
     Window.SetReference(list.Text);
     if (Check.ListNamesChosenFile())
@@ -155,5 +200,5 @@ void TDriver::ListRead(const THandedList& list)
     else if (list.Present.size() == 1)
         Window.OpenFile(list.Present[0]);
     else if (list.Present.size() > 1)
-        Window.ChooseFileIn(BytesOf(NativePath(list.Path).parent_path()));
+        StartRelease(list);
 }

@@ -7,6 +7,7 @@
 #include "check.h"
 #include "drop.h"
 #include "job.h"
+#include "release.h"
 
 #include <string>
 #include <string_view>
@@ -74,15 +75,24 @@ public:
 
     // A file chosen in the dialog, given at start, dropped, or typed and
     // Enter pressed: the file field's text.
-    void FileChosen(std::u16string_view path) { Apply(Check.FileChosen(path)); }
+    void FileChosen(std::u16string_view path)
+    {
+        StopRelease();
+        Apply(Check.FileChosen(path));
+    }
     // The person typed into the file field.
-    void FileFieldEdited(std::u16string_view text) { Apply(Check.FileFieldEdited(text)); }
+    void FileFieldEdited(std::u16string_view text)
+    {
+        StopRelease();
+        Apply(Check.FileFieldEdited(text));
+    }
     // "Verifier", with the file field as it stands; while it shows as the
     // stop button, it stops the read.
     void VerifyPressed(std::u16string_view fileField);
     // Every change of the reference field, the driver's own included.
     void ReferenceChanged(std::u16string_view text)
     {
+        StopRelease();
         ForgetVerdict();
         Apply(Check.ReferenceChanged(text));
     }
@@ -102,7 +112,7 @@ public:
     void ReadEnded(unsigned serial);
     void Tick();
 
-    bool Reading() const { return Check.Reading() || Lists.Reading(); }
+    bool Reading() const { return Check.Reading() || Lists.Reading() || Release.Reading(); }
 
 private:
     void Apply(const TActions& actions);
@@ -118,6 +128,9 @@ private:
     TCheck Check;
     TReader Reader;
     TReader Lists{FileFingerprint, 1u << 31}; // lists handed over, read beside the file's read
+    TReleaseReader Release{FileFingerprint, 1u << 30}; // every file a list handed over names
+    void StartRelease(const THandedList& list);
+    void StopRelease();
     bool StopShown = false;
     bool VerdictShown = false;
 };

@@ -20,8 +20,9 @@ struct TDrop {
 // none for any other name.
 std::optional<TDigestKind> ListKindOfName(std::string_view path);
 
-// A checksum file small enough to be a list, not a download.
-inline constexpr std::uint64_t LargestChecksumFile = 1 << 20;
+// A checksum file small enough to be a list, not a download: a whole
+// archive's (a hundred thousand lines) is some megabytes.
+inline constexpr std::uint64_t LargestChecksumFile = 16 << 20;
 
 
 // Reads a text/uri-list: exactly one local file is taken; several files or

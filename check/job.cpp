@@ -72,25 +72,33 @@ const TReadOutcome& TFingerprintJob::Result() const
     return State->Outcome;
 }
 
-std::optional<unsigned> TFingerprintJob::Percent() const
+std::optional<unsigned> PercentOf(std::uint64_t done, std::uint64_t total)
 {
-    const std::uint64_t total = Total();
     if (total == 0)
         return std::nullopt;
     // In floating point: done * 100 overflows past 2^64 / 100 bytes.
-    const std::uint64_t done = std::min(BytesRead(), total);
+    done = std::min(done, total);
     return done == total ? 100u : std::min(99u, unsigned(double(done) * 100 / double(total)));
+}
+
+std::u16string ReadingText(std::optional<unsigned> percent)
+{
+    // Escape is said where the eyes are.
+    constexpr std::u16string_view Stop = u" — Échap pour arrêter";
+    if (!percent)
+        return u"Lecture en cours…" + std::u16string(Stop);
+    const std::string digits = std::to_string(*percent);
+    return u"Lecture en cours : " + std::u16string(digits.begin(), digits.end()) + u"\u00a0%" + std::u16string(Stop);
+}
+
+std::optional<unsigned> TFingerprintJob::Percent() const
+{
+    return PercentOf(BytesRead(), Total());
 }
 
 std::u16string TFingerprintJob::ProgressText() const
 {
-    // Escape is said where the eyes are.
-    constexpr std::u16string_view Stop = u" — Échap pour arrêter";
-    const auto shown = Percent();
-    if (!shown)
-        return u"Lecture en cours…" + std::u16string(Stop);
-    const std::string percent = std::to_string(*shown);
-    return u"Lecture en cours : " + std::u16string(percent.begin(), percent.end()) + u"\u00a0%" + std::u16string(Stop);
+    return ReadingText(Percent());
 }
 
 void TFingerprintJob::TState::Run(TReadWay way)

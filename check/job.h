@@ -99,6 +99,13 @@ private:
     unsigned Serial = 0;
 };
 
+// How far a read is, 0 to 100, 100 only once done; none while the length
+// is unknown.
+std::optional<unsigned> PercentOf(std::uint64_t done, std::uint64_t total);
+// What the result field shows while a read runs: « Lecture en cours : NN %
+// — Échap pour arrêter ».
+std::u16string ReadingText(std::optional<unsigned> percent);
+
 // A browser's partial download beside `path`: "<path>.part" and the like.
 bool PartialDownloadBeside(const std::string& path);
 // A browser's partial download itself: "x.iso.part", "Unconfirmed 123.crdownload".

@@ -109,6 +109,11 @@ std::size_t CaretAfter(std::u16string_view before, std::u16string_view after, st
 
 std::u16string Filled(std::u16string_view sentence, std::initializer_list<TPlaceholder> values)
 {
+    return Filled(sentence, std::span<const TPlaceholder>(values.begin(), values.size()));
+}
+
+std::u16string Filled(std::u16string_view sentence, std::span<const TPlaceholder> values)
+{
     std::u16string filled;
     for (std::size_t at = 0; at < sentence.size();) {
         bool replaced = false;

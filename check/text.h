@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,3 +33,4 @@ struct TPlaceholder {
     std::u16string_view Value;
 };
 std::u16string Filled(std::u16string_view sentence, std::initializer_list<TPlaceholder> values);
+std::u16string Filled(std::u16string_view sentence, std::span<const TPlaceholder> values);

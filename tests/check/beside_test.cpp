@@ -160,12 +160,14 @@ TEST(Beside, AListHandedOverChoosesItsFile)
         EXPECT_FALSE(window.dialogFolder);
     }
 
+    // Both present: each is checked, and the tally said (a release): x.iso
+    // holds "b" now.
     const std::u16string y = files.Write(u"y.iso", "a");
     FakeWindow window;
     window.driver.HandedOver(ToUtf8(list));
     ASSERT_TRUE(window.Finish());
-    ASSERT_TRUE(window.dialogFolder);
-    EXPECT_EQ(NativePath(*window.dialogFolder), files.Folder);
+    EXPECT_FALSE(window.dialogFolder);
+    EXPECT_EQ(window.TakeAnswer(), TAnswer::Modified);
     EXPECT_EQ(window.file, u"");
     window.Choose(y);
     ASSERT_TRUE(window.Finish());

@@ -145,6 +145,18 @@ public:
         return true;
     }
 
+    // Hands the driver one read's end, if one comes within `wait`.
+    void PumpOnce(std::chrono::milliseconds wait)
+    {
+        std::unique_lock lock(Mutex);
+        if (!Posted.wait_for(lock, wait, [this] { return !Serials.empty(); }))
+            return;
+        const unsigned serial = Serials.front();
+        Serials.pop_front();
+        lock.unlock();
+        driver.ReadEnded(serial);
+    }
+
     // The one message shown since the last call, or none.
     std::optional<TMessage> TakeMessage()
     {

@@ -888,6 +888,51 @@ TEST_F(Signatures, AListHandedOverWhateverItsName)
     EXPECT_EQ(other.result.size(), 32u) << "fingerprinted as a download";
 }
 
+// A release's list, signed: its signature checked once for every file;
+// changed after it was signed, the warning first, whatever the files.
+TEST_F(Signatures, AWholeReleaseSignedOnce)
+{
+    const struct {
+        const char* name;
+        bool changed;
+        TAnswer answer;
+        std::u16string text;
+        std::u16string summary;
+    } rows[] = {
+        {"as signed", false, TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
+         u"sont conformes.\nListe signée par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» "
+         u"(clé " + GroupedFingerprint(Author) + u")",
+         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test "
+         u"<auteur@example.org>\u00a0»"},
+        {"changed after signing", true, TAnswer::BadSignature,
+         u"Attention : la liste «\u00a0SHA256SUMS\u00a0» a été modifiée après avoir été signée. Ne vous fiez pas à ses "
+         u"empreintes : téléchargez-la à nouveau depuis le site de l'auteur.\nLes 2 fichiers que nomme "
+         u"«\u00a0SHA256SUMS\u00a0» et qui sont ici lui sont conformes.",
+         u"liste «\u00a0SHA256SUMS\u00a0» modifiée après sa signature"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFiles folder;
+        folder.Write(u"logiciel.iso", "a");
+        folder.Write(u"autre.iso", "b");
+        const fs::path list = folder.Native(u"SHA256SUMS");
+        Spit(list, ListText);
+        Sign(list, Author, false);
+        if (row.changed)
+            Spit(list, ListText + "\n");
+        FakeWindow window;
+        window.driver.HandedOver(list.string());
+        ASSERT_TRUE(window.Finish());
+        ASSERT_TRUE(window.Finish());
+        const auto message = window.TakeMessage();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->Answer, row.answer);
+        EXPECT_TRUE(message->Text.starts_with(row.text)) << ToUtf8(message->Text);
+        EXPECT_EQ(window.verdict, row.summary);
+    }
+}
+
 #ifndef _WIN32
 // This process's gpgv children, ended or not: those not yet reaped too.
 std::vector<int> GpgvChildren()
@@ -1005,8 +1050,9 @@ TEST_F(Signatures, AStalledShareStillGetsAVerdict)
         ExpectSaid(*message, row.answer, row.says);
         // Killed at the limit, it ends once the share answers its read:
         // the verdict did not wait for that.
-        if (row.stalls == Keyring)
+        if (row.stalls == Keyring) {
             EXPECT_FALSE(GpgvChildren().empty()) << "the share has not answered gpgv yet";
+        }
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!GpgvChildren().empty() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,0 +1,274 @@
+// A list handed over that names several files in its folder: each read
+// once, two at a time, against its line, and the tally said. Lists as
+// sha256sum and md5sum write them, checked through the driver.
+#include "fake_window.h"
+#include "release.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "a" and "b" as written, each with its SHA-256 and MD5.
+const std::u16string Sa = Sha256A, Sb = Sha256B;
+
+TMessage HandOver(const std::u16string& list, FakeWindow& window)
+{
+    window.driver.HandedOver(ToUtf8(list));
+    EXPECT_TRUE(window.Finish());
+    EXPECT_TRUE(window.Finish());
+    const auto message = window.TakeMessage();
+    EXPECT_TRUE(message);
+    return message.value_or(TMessage{TAnswer::NeedFile, u"(none)", false});
+}
+
+} // namespace
+
+// Each folder holds "a" files and "b" files; the list gives every name the
+// fingerprint of "a".
+TEST(Release, TheTallyOfAFolder)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::u16string, std::string>> files; // name in the folder, bytes
+        std::u16string list;
+        TAnswer answer;
+        std::u16string text;    // the whole message
+        std::u16string summary; // in the title and the result field
+    } rows[] = {
+        {"every file matches",
+         {{u"un.iso", "a"}, {u"deux.iso", "a"}, {u"trois.iso", "a"}},
+         Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sa + u"  trois.iso\n", TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nLes 3 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
+         u"sont conformes.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
+         u"l'auteur.",
+         u"3 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+        {"one modified",
+         {{u"un.iso", "a"}, {u"deux.iso", "b"}, {u"trois.iso", "a"}},
+         Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sa + u"  trois.iso\n", TAnswer::Modified,
+         u"Attention ce logiciel à été modifié\n2 fichiers sur 3 sont conformes à «\u00a0SHA256SUMS\u00a0».\nFichier "
+         u"modifié : «\u00a0deux.iso\u00a0».\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas "
+         u"qu'il vient de l'auteur.",
+         u"1 fichier modifié sur 3, selon «\u00a0SHA256SUMS\u00a0»"},
+        {"some absent: counted, not errors",
+         {{u"un.iso", "a"}, {u"deux.iso", "a"}},
+         Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sa + u"  trois.iso\n" + Sa + u"  quatre.iso\n", TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
+         u"sont conformes.\n2 autres fichiers que nomme la liste ne sont pas ici : ils n'ont pas été vérifiés.\nLa "
+         u"liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.",
+         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+        {"spaces, sub-folders, binary marks, Windows separators",
+         {{u"mon logiciel.iso", "a"}, {u"outils/installeur.exe", "a"}, {u"outils/doc.pdf", "a"}},
+         Sa + u" *mon logiciel.iso\n" + Sa + u" *./outils/installeur.exe\n" + Sa + u"  outils\\doc.pdf\n", TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nLes 3 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
+         u"sont conformes.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
+         u"l'auteur.",
+         u"3 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+        {"a folder named elsewhere: the same name here",
+         {{u"un.iso", "a"}, {u"deux.iso", "b"}},
+         Sa + u"  build/out/un.iso\n" + Sb + u"  build/out/deux.iso\n", TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
+         u"sont conformes.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
+         u"l'auteur.",
+         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+        {"paths that lead out are never read",
+         {{u"un.iso", "a"}, {u"deux.iso", "a"}},
+         Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sa + u"  ../autre.iso\n" + Sa + u"  /etc/passwd\n" + Sa +
+             u"  C:\\Windows\\win.ini\n" + Sa + u"  outils/../../x.iso\n",
+         TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
+         u"sont conformes.\n4 lignes de la liste nomment des fichiers hors de son dossier («\u00a0../autre.iso\u00a0», "
+         u"«\u00a0/etc/passwd\u00a0», «\u00a0C:\\Windows\\win.ini\u00a0» et «\u00a0outils/../../x.iso\u00a0») : ils "
+         u"n'ont pas été lus.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
+         u"l'auteur.",
+         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+        {"lines that disagree for one file: not compared, not modified",
+         {{u"un.iso", "a"}, {u"deux.iso", "a"}},
+         Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sb + u"  deux.iso\n", TAnswer::Unreadable,
+         u"1 fichier sur 2 est conforme à «\u00a0SHA256SUMS\u00a0».\nLa liste donne des empreintes différentes pour "
+         u"«\u00a0deux.iso\u00a0» : il n'a pas pu être comparé.\nLa liste n'est pas signée : elle prouve que le "
+         u"fichier est complet, pas qu'il vient de l'auteur.",
+         u"1 fichier non vérifié sur 2, selon «\u00a0SHA256SUMS\u00a0»"},
+        {"the strongest kind a file is given",
+         {{u"un.iso", "a"}, {u"deux.iso", "a"}},
+         u"SHA256 (un.iso) = " + Sa + u"\nMD5 (un.iso) = " + Md5B + u"\nMD5 (deux.iso) = " + Md5A + u"\n",
+         TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
+         u"sont conformes.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
+         u"l'auteur.",
+         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFiles files;
+        for (const auto& [name, bytes] : row.files)
+            files.Write(name, bytes);
+        const std::u16string list = files.Write(u"SHA256SUMS", ToUtf8(row.list));
+        FakeWindow window;
+        const TMessage message = HandOver(list, window);
+        EXPECT_EQ(message.Answer, row.answer);
+        EXPECT_EQ(message.Text, row.text);
+        EXPECT_EQ(window.verdict, row.summary);
+        EXPECT_EQ(window.result, row.summary);
+        EXPECT_EQ(window.file, u"") << "no one file is the verdict's";
+        EXPECT_FALSE(window.busy);
+        EXPECT_FALSE(window.stopShown);
+    }
+}
+
+#ifndef _WIN32
+// A link that leads out of the folder is refused, as a path would be; a
+// file nobody may read is said, with why.
+TEST(Release, LinksOutAndUnreadableFiles)
+{
+    TestFiles outside;
+    outside.Write(u"secret", "a");
+    TestFiles files;
+    files.Write(u"un.iso", "a");
+    files.Write(u"deux.iso", "a");
+    fs::create_symlink(outside.Native(u"secret"), files.Native(u"lien.iso"));
+    const std::u16string list =
+        files.Write(u"SHA256SUMS", ToUtf8(Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sa + u"  lien.iso\n"));
+    FakeWindow window;
+    TMessage message = HandOver(list, window);
+    EXPECT_EQ(message.Answer, TAnswer::Match);
+    EXPECT_NE(message.Text.find(u"1 ligne de la liste nomme un fichier hors de son dossier («\u00a0lien.iso\u00a0») : "
+                                u"il n'a pas été lu."),
+              std::u16string::npos)
+        << ToUtf8(message.Text);
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    fs::permissions(files.Native(u"deux.iso"), fs::perms::none);
+    message = HandOver(list, window);
+    fs::permissions(files.Native(u"deux.iso"), fs::perms::owner_all);
+    EXPECT_EQ(message.Answer, TAnswer::Unreadable);
+    EXPECT_NE(message.Text.find(u"Impossible de lire «\u00a0deux.iso\u00a0» : Accès refusé."), std::u16string::npos)
+        << ToUtf8(message.Text);
+    EXPECT_EQ(message.Text.find(u"modifié"), std::u16string::npos) << ToUtf8(message.Text);
+}
+#endif
+
+// A list of a hundred thousand lines, none of whose files is here, answers
+// at once: nothing to read, and too long for the reference field, it says
+// so.
+TEST(Release, AHugeListWithNothingHere)
+{
+    TestFiles files;
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += ToUtf8(Sa) + "  fichier-" + std::to_string(i) + ".bin\n";
+    const std::u16string list = files.Write(u"SHA256SUMS", text);
+    FakeWindow window;
+    window.driver.HandedOver(ToUtf8(list));
+    ASSERT_TRUE(window.Finish());
+    EXPECT_FALSE(window.Reading());
+    const auto message = window.TakeMessage();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Text, u"Aucun des 100000 fichiers que nomme «\u00a0SHA256SUMS\u00a0» n'est dans son dossier.");
+    EXPECT_EQ(window.reference, u"") << "too long for the field";
+}
+
+// Never more than two reads at once, each file read once; the progress
+// covers the bytes of all of them, and a stop ends every read.
+TEST(Release, TwoAtATimeProgressAndStop)
+{
+    TestFiles files;
+    TRelease release;
+    release.List = u"SHA256SUMS";
+    for (int i = 0; i < 6; ++i) {
+        const std::u16string name = u"f" + FromUtf8(std::to_string(i)) + u".iso";
+        files.Write(name, std::string(1000, 'x'));
+        release.Files.push_back({ToUtf8(files.Path(name)), name, {Sa, name, TDigestKind::Sha256, {}, 2},
+                                 Bit(TDigestKind::Sha256), false});
+    }
+    std::atomic<int> now{0}, most{0}, reads{0};
+    std::atomic<bool> hold{true};
+    const TFileReader reader = [&](const std::string&, const TReadProgress& progress, TReadWay, TDigestKinds,
+                                   const TFeed&) {
+        const int at = ++now;
+        for (int seen = most; at > seen && !most.compare_exchange_weak(seen, at);) {
+        }
+        ++reads;
+        TFileFingerprint read;
+        progress(0, 1000);
+        // Half of it, then wait to be let go, or stopped.
+        while (hold && progress(500, 1000))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        read.Failure = progress(1000, 1000) ? TFileFailure::None : TFileFailure::Cancelled;
+        --now;
+        return read;
+    };
+    std::atomic<unsigned> ended{0};
+    {
+        TReleaseReader reading(reader);
+        reading.Start(release, [&](unsigned serial) { ended = serial; });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (reads < int(TReleaseReader::ReadsAtOnce()) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Half of two files of six: a twelfth, or half of one where one
+        // processor reads.
+        const unsigned atOnce = TReleaseReader::ReadsAtOnce();
+        EXPECT_EQ(reading.ProgressPercent(), std::optional<unsigned>(atOnce * 500 * 100 / 6000));
+        EXPECT_EQ(reads.load(), int(atOnce));
+        reading.Stop();
+        EXPECT_FALSE(reading.Reading());
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (now > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(now.load(), 0) << "every read stopped";
+    EXPECT_LE(reads.load(), 2) << "no file read after the stop";
+    EXPECT_EQ(ended.load(), 0u) << "no tally after the stop";
+
+    // Let go: every file read once, never more than two at a time.
+    hold = false;
+    reads = 0;
+    most = 0;
+    TReleaseReader reading(reader);
+    reading.Start(release, [&](unsigned serial) { ended = serial; });
+    const auto done = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ended == 0 && std::chrono::steady_clock::now() < done)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(ended.load(), 0u);
+    EXPECT_EQ(reads.load(), 6);
+    EXPECT_LE(most.load(), 2);
+    const auto tally = reading.Take(ended);
+    ASSERT_TRUE(tally);
+    EXPECT_EQ(tally->Answer, TAnswer::Modified) << "the stub gives no fingerprint";
+}
+
+// Escape during the reads: every read stops, no tally, the window free.
+TEST(Release, EscapeThroughTheWindow)
+{
+    TestFiles files;
+    files.Write(u"un.iso", "a");
+    files.Write(u"deux.iso", "a");
+    for (const char16_t* name : {u"un.iso", u"deux.iso"})
+        fs::resize_file(files.Native(name), std::uintmax_t(1) << 30);
+    const std::u16string list = files.Write(u"SHA256SUMS", ToUtf8(Sa + u"  un.iso\n" + Sa + u"  deux.iso\n"));
+    FakeWindow window;
+    window.driver.HandedOver(ToUtf8(list));
+    // The list's own read ends first; the release's reads go on.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!window.busy && std::chrono::steady_clock::now() < until)
+        window.PumpOnce(std::chrono::milliseconds(10));
+    ASSERT_TRUE(window.Reading());
+    window.driver.Tick();
+    EXPECT_TRUE(window.stopShown);
+    window.Escape();
+    EXPECT_FALSE(window.Reading());
+    EXPECT_EQ(window.result, ReadStopped);
+    EXPECT_FALSE(window.busy);
+    EXPECT_FALSE(window.stopShown);
+    EXPECT_FALSE(window.TakeMessage());
+}
