@@ -170,6 +170,41 @@ private slots:
         QVERIFY(QFile::remove(list));
     }
 
+    // A release's list dropped: every file it names in its folder is read,
+    // and the tally said; sha256sum made the list and names the same file
+    // modified. The result field keeps the tally, for a screen reader too.
+    void aReleaseDroppedGetsItsTally()
+    {
+        QTemporaryDir release;
+        QVERIFY(release.isValid());
+        for (const char* name : {"un.iso", "deux.iso", "trois.iso"})
+            QVERIFY(WriteFile(release.filePath(name), "les octets de la version 2"));
+        QVERIFY(std::system(("cd '" + release.path().toStdString() + "' && sha256sum un.iso deux.iso trois.iso "
+                             "quatre.iso > SHA256SUMS 2>/dev/null; true").c_str()) == 0);
+        QVERIFY(WriteFile(release.filePath("deux.iso"), "les octets changés"));
+        const std::string said =
+            oracle::CheckList("sha256sum", release.path().toStdString(), "SHA256SUMS");
+        QVERIFY(said.find("deux.iso: FAILED") != std::string::npos);
+
+        ModalScript script;
+        script.ReadBox();
+        Drop(form->Panel1, QUrl::fromLocalFile(release.filePath("SHA256SUMS")).toEncoded());
+        QVERIFY(WaitForTheRead());
+        QVERIFY(QTest::qWaitFor([&] { return !script.boxes.empty(); }, 10000));
+        QVERIFY(script.Done());
+        QCOMPARE(script.boxes.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(script.boxes.at(0).text,
+                 QString("Attention ce logiciel à été modifié\n2 fichiers sur 3 sont conformes à «\u00a0SHA256SUMS\u00a0»."
+                         "\nFichier modifié : «\u00a0deux.iso\u00a0».\nLa liste n'est pas signée : elle prouve que le "
+                         "fichier est complet, pas qu'il vient de l'auteur."));
+        const QString tally = "1 fichier modifié sur 3, selon «\u00a0SHA256SUMS\u00a0»";
+        QAccessibleInterface* result = QAccessible::queryAccessibleInterface(form->Edit2);
+        QVERIFY(result);
+        QCOMPARE(result->text(QAccessible::Value), tally);
+        QVERIFY(form->windowTitle().startsWith(tally));
+        QVERIFY(form->Edit1->text().isEmpty());
+    }
+
     // Coming back to the window with a fingerprint copied: it fills the
     // empty reference field. One copied for something else is said to be
     // so, never "modified".

@@ -561,11 +561,31 @@ void HeldByTheBrowser(const std::wstring& orvenne, const std::wstring& folder)
     DeleteFileW(file.c_str());
 }
 
+// A release's list handed over: `folder` holds un.iso, deux.iso and
+// trois.iso, and the SHA256SUMS that sha256sum made of them before
+// deux.iso was changed. Each is read, and the tally said, kept in the
+// result field and the title.
+void ReleaseTally(const std::wstring& orvenne, const std::wstring& folder)
+{
+    PROCESS_INFORMATION process = Start(orvenne, folder + L"SHA256SUMS");
+    const std::wstring tally = ReadBox();
+    Expect(tally == L"Attention ce logiciel à été modifié\n2 fichiers sur 3 sont conformes à «\u00a0SHA256SUMS\u00a0».\n"
+                    L"Fichier modifié : «\u00a0deux.iso\u00a0».\nLa liste n'est pas signée : elle prouve que le "
+                    L"fichier est complet, pas qu'il vient de l'auteur.",
+           L"a release with one file modified: the tally (" + tally + L")");
+    const std::wstring summary = L"1 fichier modifié sur 3, selon «\u00a0SHA256SUMS\u00a0»";
+    Expect(Text(Control("Edit2")) == summary, L"the tally kept in the result field (" + Text(Control("Edit2")) + L")");
+    wchar_t title[256] = {};
+    GetWindowTextW(Window, title, 256);
+    Expect(std::wstring(title).starts_with(summary), L"the tally kept in the title (" + std::wstring(title) + L")");
+    Close(process);
+}
+
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 13)
+    if (argc != 14)
         Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512 "
-             L"SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER BOX_REQUEST SIGNED_THEMSELVES_FOLDER");
+             L"SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER BOX_REQUEST SIGNED_THEMSELVES_FOLDER RELEASE_FOLDER");
     const std::wstring sha256 = argv[6];
     const std::wstring sha512 = argv[7];
     const std::wstring file = argv[2];
@@ -825,6 +845,7 @@ int wmain(int argc, wchar_t** argv)
     SignedLists(orvenne, argv[8], argv[9]);
     SignedPrograms(orvenne, argv[10]);
     SignedThemselves(orvenne, argv[12]);
+    ReleaseTally(orvenne, argv[13]);
     HeldByTheBrowser(orvenne, argv[10]);
     return 0;
 }

@@ -62,12 +62,19 @@ python3 -c 'import sys; f = open(sys.argv[1], "r+b"); f.seek(4096); b = f.read(1
 # The changed program alone too: its own signature is the verdict.
 cp "$programs/installeur.exe" "$own/installeur.exe"
 
+# A release: three files listed by sha256sum, one changed since.
+release="$work/version"
+mkdir "$release"
+for name in un.iso deux.iso trois.iso; do cp "$work/logiciel.bin" "$release/$name"; done
+(cd "$release" && sha256sum un.iso deux.iso trois.iso >SHA256SUMS)
+echo changé >>"$release/deux.iso"
+
 request="$work/drop-request"
 # Each message box, as the screen shows it: the driver writes where it is,
 # and reads back whether it is painted.
 shot="$work/box-request"
 GNUPGHOME="Z:$work/personne" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" \
-    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" "Z:$programs/" "Z:$shot" "Z:$own/" &
+    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" "Z:$programs/" "Z:$shot" "Z:$own/" "Z:$release/" &
 running=$!
 while kill -0 "$running" 2>/dev/null; do
     if [ -f "$request" ]; then
