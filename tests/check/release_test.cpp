@@ -157,6 +157,58 @@ TEST(Release, LinksOutAndUnreadableFiles)
 }
 #endif
 
+// The tally's words for what the reads gave: files that could not be read
+// are said with why and are no evidence of a change; many names, the
+// first five and a count.
+TEST(Release, TheTallysWords)
+{
+    const auto release = [](std::size_t files) {
+        TRelease made;
+        made.List = u"SHA256SUMS";
+        for (std::size_t i = 0; i < files; ++i) {
+            const std::u16string name = u"f" + FromUtf8(std::to_string(i)) + u".iso";
+            made.Files.push_back({"", name, {Sa, name, TDigestKind::Sha256, {}, 2}, Bit(TDigestKind::Sha256), false});
+        }
+        return made;
+    };
+    const TReleaseRead match{TFileFailure::None, true}, modified{TFileFailure::None, false},
+        denied{TFileFailure::AccessDenied, false}, inUse{TFileFailure::InUse, false};
+    const struct {
+        const char* name;
+        std::size_t files;
+        std::vector<TReleaseRead> reads;
+        TAnswer answer;
+        std::u16string text;
+    } rows[] = {
+        {"one unreadable, the others conform", 3, {match, denied, match}, TAnswer::Unreadable,
+         u"2 fichiers sur 3 sont conformes à «\u00a0SHA256SUMS\u00a0».\nImpossible de lire «\u00a0f1.iso\u00a0» : "
+         u"Accès refusé.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
+         u"l'auteur."},
+        {"one modified, one in use", 3, {modified, inUse, match}, TAnswer::Modified,
+         u"Attention ce logiciel à été modifié\n1 fichier sur 3 est conforme à «\u00a0SHA256SUMS\u00a0».\nFichier "
+         u"modifié : «\u00a0f0.iso\u00a0».\nImpossible de lire «\u00a0f1.iso\u00a0» : Un autre programme l'utilise, "
+         u"peut-être le navigateur qui le télécharge encore : attendez la fin du téléchargement, puis vérifiez à "
+         u"nouveau.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
+         u"l'auteur."},
+        {"seven modified: five named", 7, std::vector<TReleaseRead>(7, modified), TAnswer::Modified,
+         u"Attention ce logiciel à été modifié\nAucun des 7 fichiers n'est conforme à «\u00a0SHA256SUMS\u00a0».\n7 "
+         u"fichiers modifiés : «\u00a0f0.iso\u00a0», «\u00a0f1.iso\u00a0», «\u00a0f2.iso\u00a0», "
+         u"«\u00a0f3.iso\u00a0», «\u00a0f4.iso\u00a0» et 2 autres.\nLa liste n'est pas signée : elle prouve que le "
+         u"fichier est complet, pas qu'il vient de l'auteur."},
+        {"two modified, named both", 2, {modified, modified}, TAnswer::Modified,
+         u"Attention ce logiciel à été modifié\nAucun des 2 fichiers n'est conforme à «\u00a0SHA256SUMS\u00a0».\n2 "
+         u"fichiers modifiés : «\u00a0f0.iso\u00a0» et «\u00a0f1.iso\u00a0».\nLa liste n'est pas signée : elle "
+         u"prouve que le fichier est complet, pas qu'il vient de l'auteur."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TMessage message = ReleaseTally(release(row.files), row.reads);
+        EXPECT_EQ(message.Answer, row.answer);
+        EXPECT_EQ(message.Text, row.text);
+        EXPECT_TRUE(message.Warning);
+    }
+}
+
 // A list of a hundred thousand lines, none of whose files is here, answers
 // at once: nothing to read, and too long for the reference field, it says
 // so.
