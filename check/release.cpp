@@ -38,6 +38,17 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
     return !relative.empty() && *relative.begin() != std::filesystem::path("..");
 }
 
+// Names as the file system compares them: Windows ignores letter case.
+std::string Folded(std::string name)
+{
+#ifdef _WIN32
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+#endif
+    return name;
+}
+
 bool RegularFile(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -61,6 +72,7 @@ TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, 
     const std::filesystem::path folder = list.has_parent_path() ? list.parent_path() : std::filesystem::path(".");
     std::error_code error;
     const std::filesystem::path realFolder = std::filesystem::weakly_canonical(folder, error);
+    const bool unresolved = bool(error);
 
     // Each name once, in the list's order, with its valid lines.
     std::vector<std::pair<std::u16string, std::vector<TEntry>>> names;
@@ -79,18 +91,30 @@ TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, 
             names[place->second].second.push_back(entry);
     }
 
+    // What lies in the folder itself, listed once: a list of a hundred
+    // thousand names, most of them elsewhere, is not a hundred thousand
+    // questions to the file system.
+    std::unordered_set<std::string> here;
+    std::error_code listing;
+    for (std::filesystem::directory_iterator entry(folder, listing), end; !listing && entry != end;
+         entry.increment(listing))
+        here.insert(Folded(BytesOf(entry->path().filename())));
+    const auto there = [&](const std::filesystem::path& relative) {
+        return relative.has_parent_path() ? Exists(folder / relative) : here.count(Folded(BytesOf(relative))) > 0;
+    };
     std::unordered_set<std::string> taken;
     for (const auto& [name, lines] : names) {
         const auto relative = Inside(name);
-        if (!relative || error) {
+        if (!relative || unresolved) {
             release.Refused.push_back(name);
             continue;
         }
-        std::filesystem::path path = folder / *relative;
+        std::filesystem::path inside = *relative;
         // Made elsewhere, a list may keep the folders it was made in.
-        if (!Exists(path) && relative->has_parent_path())
-            path = folder / relative->filename();
-        if (!Exists(path)) {
+        if (!there(inside) && inside.has_parent_path())
+            inside = inside.filename();
+        const std::filesystem::path path = folder / inside;
+        if (!there(inside)) {
             ++release.Absent;
             continue;
         }
