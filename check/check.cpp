@@ -123,6 +123,33 @@ constexpr TSaid SignatureFromTheFuture = {
     u"prouve pas que le fichier vient de l'auteur.",
     u"La signature du texte collé est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle "
     u"ne prouve pas qu'il vient de l'auteur."};
+#ifdef _WIN32
+// Windows has no gpg unless Gpg4win is installed: its Kleopatra imports a
+// key into the keyring Orvenne reads (%APPDATA%\\gnupg).
+constexpr TSaid UnknownKeyFingerprint = {
+    u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
+    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
+    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé avec Kleopatra (installé avec Gpg4win) pour "
+    u"qu'Orvenne en tienne compte.",
+    u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
+    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
+    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé avec Kleopatra (installé avec Gpg4win) pour "
+    u"qu'Orvenne en tienne compte.",
+    u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
+    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
+    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé avec Kleopatra (installé avec Gpg4win) pour "
+    u"qu'Orvenne en tienne compte."};
+constexpr TSaid UnknownKeyId = {
+    u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
+    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
+    u"ainsi, importez sa clé avec Kleopatra (installé avec Gpg4win) pour qu'Orvenne en tienne compte.",
+    u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
+    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
+    u"ainsi, importez sa clé avec Kleopatra (installé avec Gpg4win) pour qu'Orvenne en tienne compte.",
+    u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
+    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
+    u"ainsi, importez sa clé avec Kleopatra (installé avec Gpg4win) pour qu'Orvenne en tienne compte."};
+#else
 constexpr TSaid UnknownKeyFingerprint = {
     u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
     u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
@@ -146,6 +173,7 @@ constexpr TSaid UnknownKeyId = {
     u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
     u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
     u"ainsi, importez sa clé (gpg --import) pour qu'Orvenne en tienne compte."};
+#endif
 constexpr TSaid OtherSystem = {
     u"La liste est signée avec {system} ({signature}), qu'Orvenne ne vérifie pas encore : cette signature ne "
     u"prouve rien ici.",
@@ -317,6 +345,8 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
             message.Summary += Filled(SignedSummary.For(what.Thing), {{u"signers", Signers(signature, false)}});
     } else if (list && signature.State == TSignatureState::None && message.Answer == TAnswer::Match) {
         message.Summary += u", non signée";
+    } else if (list && signature.State == TSignatureState::UnknownKey && message.Answer == TAnswer::Match) {
+        message.Summary += u", signée par une clé qu'Orvenne ne connaît pas";
     }
     // However the list was signed, MD5 and SHA-1 prove no more than a whole download.
     if (!file && message.Answer == TAnswer::Match && signature.State != TSignatureState::None &&

@@ -30,11 +30,49 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
+# publisher_keys DIR: the packages resources/keys/packages.txt names, in
+# DIR/<package>: a binary package unpacked, a source package's
+# debian/upstream/signing-key.asc. Fetched by apt with a state of its own and
+# checked against the archive's signed indexes (a source file by the hash the
+# signed Sources index gives); the host's apt settings are left as they are.
+# Once: DIR keeps them until packages.txt changes.
+publisher_keys() {
+    local dir=$1 list="$ORVENNE_ROOT/resources/keys/packages.txt"
+    local stamp
+    stamp=$(sha256sum <"$list" | cut -c1-64)
+    [ -f "$dir/fetched" ] && [ "$(cat "$dir/fetched")" = "$stamp" ] && return
+    rm -rf "$dir"
+    mkdir -p "$dir/apt/lists/partial" "$dir/apt/cache/archives/partial" "$dir/debs"
+    local archive="[signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian"
+    printf '%s\n' "deb $archive bookworm main contrib" "deb $archive bookworm-backports main" \
+        "deb-src $archive bookworm main" >"$dir/apt/sources.list"
+    local apt=(apt-get -q -o Dir::Etc::SourceList="$dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+        -o Dir::State::Lists="$dir/apt/lists" -o Dir::Cache="$dir/apt/cache")
+    echo "The publishers' keys from Debian's packages, in $dir"
+    "${apt[@]}" update >/dev/null
+    local package version suite what uri file size hash
+    grep -v '^#' "$list" | while read -r package version suite what; do
+        [ -n "$package" ] || continue
+        mkdir -p "$dir/$package"
+        if [ "$what" = binary ]; then
+            (cd "$dir/debs" && "${apt[@]}" download "$package=$version" >/dev/null 2>&1) || return 1
+            dpkg-deb -x "$dir/debs/${package}_${version#*:}"_*.deb "$dir/$package"
+        else
+            read -r uri file size hash < <("${apt[@]}" source --print-uris "$package=$version" 2>/dev/null |
+                grep "\.debian\.tar\.") || { echo "no source $package=$version" >&2; return 1; }
+            /usr/lib/apt/apt-helper download-file "${uri//\'/}" "$dir/debs/$file" "$hash" >/dev/null 2>&1 || return 1
+            tar -xJf "$dir/debs/$file" -C "$dir/$package" debian/upstream/signing-key.asc || return 1
+        fi
+    done || return 1
+    echo "$stamp" >"$dir/fetched"
+}
+
 # configure_and_build BUILD_DIR [cmake options...]
 configure_and_build() {
     local dir=$1
     shift
-    cmake -S "$ORVENNE_ROOT" -B "$dir" -G Ninja "$@"
+    publisher_keys "$ORVENNE_ROOT/build-keys"
+    cmake -S "$ORVENNE_ROOT" -B "$dir" -G Ninja -DORVENNE_PUBLISHER_KEYS="$ORVENNE_ROOT/build-keys" "$@"
     cmake --build "$dir" ${ORVENNE_TARGETS:+--target $ORVENNE_TARGETS}
 }
 
