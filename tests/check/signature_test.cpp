@@ -467,7 +467,7 @@ TEST_F(Signatures, WhatThePersonIsTold)
         {"a revoked key", Revoked, false, false, TAnswer::RevokedKey, u"révoquée",
          u"liste «\u00a0SHA256SUMS\u00a0» signée par une clé révoquée"},
         {"a key nobody imported", Stranger, false, false, TAnswer::Match, u"clé qu'Orvenne ne connaît pas",
-         u"conforme à «\u00a0SHA256SUMS\u00a0»"},
+         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par une clé qu'Orvenne ne connaît pas"},
     };
     for (const auto& row : rows) {
         for (bool handed : {false, true}) {
