@@ -3,6 +3,7 @@
 // use it. Against OpenSSL's SHA-256 of each file read the same way (`openssl
 // dgst`: read, digest), one after the other, and against `sha256sum -c
 // --ignore-missing`; in one run, interleaved.
+#include "openssl_file.h"
 #include "quiet_window.h"
 #include "text.h"
 #include "timing.h"
@@ -28,23 +29,7 @@ const fs::path Folder = fs::temp_directory_path() / "orvenne-bench-release";
 
 std::string OpenSslSha256(const fs::path& path)
 {
-    std::vector<unsigned char> buffer(1 << 20);
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
-    std::ifstream file(path, std::ios::binary);
-    while (file.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size())) || file.gcount() > 0)
-        EVP_DigestUpdate(context, buffer.data(), std::size_t(file.gcount()));
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_DigestFinal_ex(context, digest, &size);
-    EVP_MD_CTX_free(context);
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02x", digest[i]);
-        hex += two;
-    }
-    return hex;
+    return OpenSslFile(path, EVP_sha256());
 }
 
 std::string Name(int i)

@@ -6,6 +6,7 @@
 // against coreutils' own tool where there is one (not under Windows); in
 // one run, interleaved.
 #include "digest.h"
+#include "openssl_file.h"
 #include "quiet_window.h"
 #include "text.h"
 #include "timing.h"
@@ -46,28 +47,6 @@ const TKindCase Cases[] = {
     {TDigestKind::Sha512, "SHA512SUMS", "sha512sum", EVP_sha512},
     {TDigestKind::Blake2b, "B2SUMS", "b2sum", EVP_blake2b512},
 };
-
-// `openssl dgst`: the file read through in pieces, each digested.
-std::string OpenSslFile(const fs::path& path, const EVP_MD* md)
-{
-    std::vector<unsigned char> buffer(1 << 20);
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(context, md, nullptr);
-    std::ifstream file(path, std::ios::binary);
-    while (file.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size())) || file.gcount() > 0)
-        EVP_DigestUpdate(context, buffer.data(), std::size_t(file.gcount()));
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_DigestFinal_ex(context, digest, &size);
-    EVP_MD_CTX_free(context);
-    static const char hex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned i = 0; i < size; ++i) {
-        text += hex[digest[i] >> 4];
-        text += hex[digest[i] & 15];
-    }
-    return text;
-}
 
 // A folder per kind: the file (a hard link to one set of bytes) and the
 // author's list of that kind beside it, as a download page gives both.

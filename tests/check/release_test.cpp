@@ -20,6 +20,21 @@ namespace fs = std::filesystem;
 // "a" and "b" as written, each with its SHA-256 and MD5.
 const std::u16string Sa = Sha256A, Sb = Sha256B;
 
+const std::u16string Unsigned =
+    u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
+
+// The whole tally where the `count` files here all conform, then `more`.
+std::u16string AllConform(int count, const std::u16string& more = {})
+{
+    return u"Vous pouvez installer le logiciel\nLes " + FromUtf8(std::to_string(count)) +
+           u" fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui sont conformes.\n" + more + Unsigned;
+}
+
+std::u16string Conform(int count)
+{
+    return FromUtf8(std::to_string(count)) + u" fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée";
+}
+
 TMessage HandOver(const std::u16string& list, FakeWindow& window)
 {
     window.driver.HandedOver(ToUtf8(list));
@@ -47,64 +62,46 @@ TEST(Release, TheTallyOfAFolder)
         {"every file matches",
          {{u"un.iso", "a"}, {u"deux.iso", "a"}, {u"trois.iso", "a"}},
          Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sa + u"  trois.iso\n", TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nLes 3 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
-         u"sont conformes.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
-         u"l'auteur.",
-         u"3 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+         AllConform(3), Conform(3)},
         {"one modified",
          {{u"un.iso", "a"}, {u"deux.iso", "b"}, {u"trois.iso", "a"}},
          Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sa + u"  trois.iso\n", TAnswer::Modified,
          u"Attention ce logiciel à été modifié\n2 fichiers sur 3 sont conformes à «\u00a0SHA256SUMS\u00a0».\nFichier "
-         u"modifié : «\u00a0deux.iso\u00a0».\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas "
-         u"qu'il vient de l'auteur.",
+         u"modifié : «\u00a0deux.iso\u00a0».\n" + Unsigned,
          u"1 fichier modifié sur 3, selon «\u00a0SHA256SUMS\u00a0»"},
         {"some absent: counted, not errors",
          {{u"un.iso", "a"}, {u"deux.iso", "a"}},
          Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sa + u"  trois.iso\n" + Sa + u"  quatre.iso\n", TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
-         u"sont conformes.\n2 autres fichiers que nomme la liste ne sont pas ici : ils n'ont pas été vérifiés.\nLa "
-         u"liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.",
-         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+         AllConform(2, u"2 autres fichiers que nomme la liste ne sont pas ici : ils n'ont pas été vérifiés.\n"),
+         Conform(2)},
         {"spaces, sub-folders, binary marks, Windows separators",
          {{u"mon logiciel.iso", "a"}, {u"outils/installeur.exe", "a"}, {u"outils/doc.pdf", "a"}},
          Sa + u" *mon logiciel.iso\n" + Sa + u" *./outils/installeur.exe\n" + Sa + u"  outils\\doc.pdf\n", TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nLes 3 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
-         u"sont conformes.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
-         u"l'auteur.",
-         u"3 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+         AllConform(3), Conform(3)},
         {"a folder named elsewhere: the same name here",
          {{u"un.iso", "a"}, {u"deux.iso", "b"}},
          Sa + u"  build/out/un.iso\n" + Sb + u"  build/out/deux.iso\n", TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
-         u"sont conformes.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
-         u"l'auteur.",
-         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+         AllConform(2), Conform(2)},
         {"paths that lead out are never read",
          {{u"un.iso", "a"}, {u"deux.iso", "a"}},
          Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sa + u"  ../autre.iso\n" + Sa + u"  /etc/passwd\n" + Sa +
              u"  C:\\Windows\\win.ini\n" + Sa + u"  outils/../../x.iso\n",
          TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
-         u"sont conformes.\n4 lignes de la liste nomment des fichiers hors de son dossier («\u00a0../autre.iso\u00a0», "
-         u"«\u00a0/etc/passwd\u00a0», «\u00a0C:\\Windows\\win.ini\u00a0» et «\u00a0outils/../../x.iso\u00a0») : ils "
-         u"n'ont pas été lus.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
-         u"l'auteur.",
-         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+         AllConform(2, u"4 lignes de la liste nomment des fichiers hors de son dossier («\u00a0../autre.iso\u00a0», "
+                       u"«\u00a0/etc/passwd\u00a0», «\u00a0C:\\Windows\\win.ini\u00a0» et "
+                       u"«\u00a0outils/../../x.iso\u00a0») : ils n'ont pas été lus.\n"),
+         Conform(2)},
         {"lines that disagree for one file: not compared, not modified",
          {{u"un.iso", "a"}, {u"deux.iso", "a"}},
          Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sb + u"  deux.iso\n", TAnswer::Unreadable,
          u"1 fichier sur 2 est conforme à «\u00a0SHA256SUMS\u00a0».\nLa liste donne des empreintes différentes pour "
-         u"«\u00a0deux.iso\u00a0» : il n'a pas pu être comparé.\nLa liste n'est pas signée : elle prouve que le "
-         u"fichier est complet, pas qu'il vient de l'auteur.",
+         u"«\u00a0deux.iso\u00a0» : il n'a pas pu être comparé.\n" + Unsigned,
          u"1 fichier non vérifié sur 2, selon «\u00a0SHA256SUMS\u00a0»"},
         {"the strongest kind a file is given",
          {{u"un.iso", "a"}, {u"deux.iso", "a"}},
          u"SHA256 (un.iso) = " + Sa + u"\nMD5 (un.iso) = " + Md5B + u"\nMD5 (deux.iso) = " + Md5A + u"\n",
          TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
-         u"sont conformes.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
-         u"l'auteur.",
-         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée"},
+         AllConform(2), Conform(2)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -182,23 +179,19 @@ TEST(Release, TheTallysWords)
     } rows[] = {
         {"one unreadable, the others conform", 3, {match, denied, match}, TAnswer::Unreadable,
          u"2 fichiers sur 3 sont conformes à «\u00a0SHA256SUMS\u00a0».\nImpossible de lire «\u00a0f1.iso\u00a0» : "
-         u"Accès refusé.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
-         u"l'auteur."},
+         u"Accès refusé.\n" + Unsigned},
         {"one modified, one in use", 3, {modified, inUse, match}, TAnswer::Modified,
          u"Attention ce logiciel à été modifié\n1 fichier sur 3 est conforme à «\u00a0SHA256SUMS\u00a0».\nFichier "
          u"modifié : «\u00a0f0.iso\u00a0».\nImpossible de lire «\u00a0f1.iso\u00a0» : Un autre programme l'utilise, "
          u"peut-être le navigateur qui le télécharge encore : attendez la fin du téléchargement, puis vérifiez à "
-         u"nouveau.\nLa liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de "
-         u"l'auteur."},
+         u"nouveau.\n" + Unsigned},
         {"seven modified: five named", 7, std::vector<TReleaseRead>(7, modified), TAnswer::Modified,
          u"Attention ce logiciel à été modifié\nAucun des 7 fichiers n'est conforme à «\u00a0SHA256SUMS\u00a0».\n7 "
          u"fichiers modifiés : «\u00a0f0.iso\u00a0», «\u00a0f1.iso\u00a0», «\u00a0f2.iso\u00a0», "
-         u"«\u00a0f3.iso\u00a0», «\u00a0f4.iso\u00a0» et 2 autres.\nLa liste n'est pas signée : elle prouve que le "
-         u"fichier est complet, pas qu'il vient de l'auteur."},
+         u"«\u00a0f3.iso\u00a0», «\u00a0f4.iso\u00a0» et 2 autres.\n" + Unsigned},
         {"two modified, named both", 2, {modified, modified}, TAnswer::Modified,
          u"Attention ce logiciel à été modifié\nAucun des 2 fichiers n'est conforme à «\u00a0SHA256SUMS\u00a0».\n2 "
-         u"fichiers modifiés : «\u00a0f0.iso\u00a0» et «\u00a0f1.iso\u00a0».\nLa liste n'est pas signée : elle "
-         u"prouve que le fichier est complet, pas qu'il vient de l'auteur."},
+         u"fichiers modifiés : «\u00a0f0.iso\u00a0» et «\u00a0f1.iso\u00a0».\n" + Unsigned},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
