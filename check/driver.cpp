@@ -141,6 +141,12 @@ void TDriver::StartRelease(const THandedList& list)
     StopRead();
     TWindow& window = Window;
     Window.SetFile(u"");
+    // The captions name the kind the list gives, its strongest.
+    TDigestKind kind = TDigestKind::Md5;
+    for (const TReleaseFile& file : list.Release.Files)
+        if (StrengthOf(KindOf(file.Line)) > StrengthOf(kind))
+            kind = KindOf(file.Line);
+    Window.SetKind(kind);
     Release.Start(list.Release, [&window](unsigned serial) { window.PostReadEnded(serial); });
     Window.SetBusy(true);
     Window.StartTick();

@@ -116,6 +116,7 @@ TEST(Release, TheTallyOfAFolder)
         EXPECT_EQ(window.verdict, row.summary);
         EXPECT_EQ(window.result, row.summary);
         EXPECT_EQ(window.file, u"") << "no one file is the verdict's";
+        EXPECT_EQ(window.kind, TDigestKind::Sha256) << "the captions name the list's kind";
         EXPECT_FALSE(window.busy);
         EXPECT_FALSE(window.stopShown);
     }
