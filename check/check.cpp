@@ -150,29 +150,33 @@ constexpr TSaid UnknownKeyId = {
     u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
     u"ainsi, importez sa clé avec Kleopatra (installé avec Gpg4win) pour qu'Orvenne en tienne compte."};
 #else
+// The command on a line of its own, which no box wraps.
 constexpr TSaid UnknownKeyFingerprint = {
     u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
     u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
-    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé (gpg --import) pour qu'Orvenne en "
-    u"tienne compte.",
+    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé pour qu'Orvenne en tienne "
+    u"compte, dans un terminal :\ngpg --import fichier-de-sa-clé.asc",
     u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
     u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
-    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé (gpg --import) pour qu'Orvenne en "
-    u"tienne compte.",
+    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé pour qu'Orvenne en tienne "
+    u"compte, dans un terminal :\ngpg --import fichier-de-sa-clé.asc",
     u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
     u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
-    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé (gpg --import) pour qu'Orvenne en "
-    u"tienne compte."};
+    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé pour qu'Orvenne en tienne "
+    u"compte, dans un terminal :\ngpg --import fichier-de-sa-clé.asc"};
 constexpr TSaid UnknownKeyId = {
     u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
     u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
-    u"ainsi, importez sa clé (gpg --import) pour qu'Orvenne en tienne compte.",
+    u"ainsi, importez sa clé pour qu'Orvenne en tienne compte, dans un terminal :\ngpg --import "
+    u"fichier-de-sa-clé.asc",
     u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
     u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
-    u"ainsi, importez sa clé (gpg --import) pour qu'Orvenne en tienne compte.",
+    u"ainsi, importez sa clé pour qu'Orvenne en tienne compte, dans un terminal :\ngpg --import "
+    u"fichier-de-sa-clé.asc",
     u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
     u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
-    u"ainsi, importez sa clé (gpg --import) pour qu'Orvenne en tienne compte."};
+    u"ainsi, importez sa clé pour qu'Orvenne en tienne compte, dans un terminal :\ngpg --import "
+    u"fichier-de-sa-clé.asc"};
 #endif
 constexpr TSaid OtherSystem = {
     u"La liste est signée avec {system} ({signature}), qu'Orvenne ne vérifie pas encore : cette signature ne "

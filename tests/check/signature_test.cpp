@@ -528,6 +528,9 @@ TEST_F(Signatures, ADownloadSignedItself)
          u"a été modifié après avoir été signé", u"fichier modifié après sa signature"},
         {"alone, by a key nobody imported", {Stranger}, "", ".sig", "", false, Nothing, u"",
          TAnswer::UnprovenSignature, u"Empreinte de la clé qui a signé :\n" + GroupedFingerprint(Stranger), u""},
+        // The command on a line of its own: no box splits it.
+        {"alone, by a key nobody imported: how to import it", {Stranger}, "", ".sig", "", false, Nothing, u"",
+         TAnswer::UnprovenSignature, u"dans un terminal :\ngpg --import fichier-de-sa-clé.asc\n", u""},
         {"alone, by a stranger's signing subkey", {StrangerSubkey + "!"}, "", ".sig", "", false, Nothing, u"",
          TAnswer::UnprovenSignature, u"Empreinte de la clé qui a signé :\n" + GroupedFingerprint(StrangerSubkey) +
                                          u"\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à "
