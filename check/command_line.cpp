@@ -1,6 +1,9 @@
 #include "command_line.h"
 
+#include "cpu.h"
+#include "digest.h"
 #include "drop.h"
+#include "text.h"
 
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const std::string& program,
                              const std::string& version)
@@ -23,7 +26,11 @@ TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const st
                     0, {}};
             return line;
         } else if (options && argument == "--version") {
-            return {TCommandLine::Version, std::nullopt, program + " " + version + "\n", 0, {}};
+            // For a bug report: the code each engine runs on this processor.
+            std::string text = program + " " + version + "\n";
+            for (TDigestKind kind : ComputedKinds)
+                text += ToUtf8(KindName(kind)) + " : " + PathName(EnginePath(kind)) + "\n";
+            return {TCommandLine::Version, std::nullopt, text, 0, {}};
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             return {TCommandLine::Misuse, std::nullopt,
                     program + " : option inconnue « " + argument + " »\n" + usage + "Essayez « " + program +

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -22,42 +26,20 @@ struct TFeatures {
 };
 
 #if defined(__x86_64__)
-// The time of a chain of dependent adds, the best of a few runs: what it
-// measures is the processor's latency, not the load of the moment.
-template <typename Chain>
-std::chrono::nanoseconds BestTime(Chain chain)
+// What the processor is: its vendor, and its family as cpuid gives it
+// (the base family, plus the extended one where the base is 15).
+bool AmdFamily(unsigned& family)
 {
-    auto best = std::chrono::nanoseconds::max();
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        chain();
-        const auto took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, std::chrono::duration_cast<std::chrono::nanoseconds>(took));
-    }
-    return best;
-}
-
-// Four adds each: the two chains measured five times take some 50
-// microseconds at start, and each run is long beside the clock's step.
-constexpr int ChainLength = 2048;
-
-void ScalarChain()
-{
-    std::uint64_t x = 1;
-    for (int i = 0; i < ChainLength; ++i)
-        asm volatile("add %0, %0\n\tadd %0, %0\n\tadd %0, %0\n\tadd %0, %0" : "+r"(x));
-}
-
-__attribute__((target("avx2"))) void VectorChain()
-{
-    __m256i v = _mm256_set1_epi64x(1);
-    for (int i = 0; i < ChainLength; ++i)
-        asm volatile("vpaddq %0, %0, %0\n\tvpaddq %0, %0, %0\n\tvpaddq %0, %0, %0\n\tvpaddq %0, %0, %0" : "+x"(v));
-}
-
-bool QuickVectors()
-{
-    return BestTime(VectorChain).count() * 2 < BestTime(ScalarChain).count() * 3;
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx))
+        return false;
+    const bool amd = ebx == 0x68747541 && edx == 0x69746e65 && ecx == 0x444d4163; // "AuthenticAMD"
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return false;
+    family = (eax >> 8) & 0xf;
+    if (family == 0xf)
+        family += (eax >> 20) & 0xff;
+    return amd;
 }
 #endif
 
@@ -76,7 +58,9 @@ TFeatures Detect()
 #endif
 #if defined(__x86_64__)
     features.Avx512 = features.AvxBmi2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-    features.QuickVectors = features.Avx2 && QuickVectors();
+    unsigned family = 0;
+    const bool amd = AmdFamily(family);
+    features.QuickVectors = features.Avx2 && VectorAddsQuick(amd, family);
 #endif
     return features;
 }
@@ -123,7 +107,7 @@ struct TChosen {
     TChosen()
     {
         for (TDigestKind kind : ComputedKinds)
-            Paths[KindIndex(kind)].store(FastestPath(kind), std::memory_order_relaxed);
+            Paths[KindIndex(kind)].store(DefaultPath(kind), std::memory_order_relaxed);
     }
     std::atomic<TEnginePath>& operator[](TDigestKind kind) { return Paths[KindIndex(kind)]; }
 };
@@ -200,5 +184,37 @@ bool UsePath(TDigestKind kind, TEnginePath path)
 void UseFastestPaths()
 {
     for (TDigestKind kind : ComputedKinds)
-        UsePath(kind, FastestPath(kind));
+        UsePath(kind, DefaultPath(kind));
+}
+
+bool VectorAddsQuick(bool amd, unsigned family)
+{
+    return !(amd && family >= 0x1a);
+}
+
+std::optional<TEnginePath> PathNamed(std::string_view name)
+{
+    for (TEnginePath path : AllPaths)
+        if (name.size() == std::strlen(PathName(path)) &&
+            std::equal(name.begin(), name.end(), PathName(path), [](char a, char b) {
+                return (a | 0x20) == (b | 0x20);
+            }))
+            return path;
+    return std::nullopt;
+}
+
+TEnginePath DefaultPath(TDigestKind kind, std::optional<TEnginePath> forced)
+{
+    if (!forced)
+        return FastestPath(kind);
+    return Runs(kind, *forced) ? *forced : TEnginePath::Portable;
+}
+
+TEnginePath DefaultPath(TDigestKind kind)
+{
+    static const std::optional<TEnginePath> forced = [] {
+        const char* named = std::getenv("ORVENNE_ENGINE_PATH");
+        return named ? PathNamed(named) : std::nullopt;
+    }();
+    return DefaultPath(kind, forced);
 }

@@ -5,6 +5,8 @@
 
 #include "kind.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 // Only the block functions differ from one path to another; the buffering,
@@ -28,7 +30,24 @@ std::vector<TEnginePath> PathsAvailable(TDigestKind kind);
 // vector adds are slow).
 TEnginePath FastestPath(TDigestKind kind);
 
-// The path `kind` runs now: the fastest, unless a test or a benchmark
+// Where vector adds take as long as scalar ones: not on AMD's Zen 5
+// (family 1Ah) and later, where they take two cycles and BLAKE2b's vector
+// code loses to its portable code. Told by what the processor is, so that
+// the choice is the same at every start.
+bool VectorAddsQuick(bool amd, unsigned family);
+
+// The path named so (PathName's names, letter case aside); none for
+// another name.
+std::optional<TEnginePath> PathNamed(std::string_view name);
+
+// The path `kind` runs by default: the fastest, unless the environment
+// forces one for every engine, for a bug report or a comparison:
+// ORVENNE_ENGINE_PATH=Portable (or ShaExtensions, AvxBmi2, Avx2, Avx512:
+// each engine that has that path runs it, the others their portable code).
+TEnginePath DefaultPath(TDigestKind kind);
+TEnginePath DefaultPath(TDigestKind kind, std::optional<TEnginePath> forced);
+
+// The path `kind` runs now: the default, unless a test or a benchmark
 // chose another.
 TEnginePath EnginePath(TDigestKind kind);
 
@@ -41,5 +60,5 @@ double CostAgainstMd5(TDigestKind kind);
 // runs `path` from now on. False, and nothing changed, when the processor
 // cannot run it.
 bool UsePath(TDigestKind kind, TEnginePath path);
-// Every engine back to its fastest path.
+// Every engine back to its default path.
 void UseFastestPaths();

@@ -32,7 +32,7 @@ TEST(CommandLine, Cases)
         {"an address", {"file:///tmp/mon%20logiciel.iso"}, W::Run, "/tmp/mon logiciel.iso", 0, ""},
         {"quoted, as Explorer copies a path", {"\"/tmp/a b.iso\""}, W::Run, "/tmp/a b.iso", 0, ""},
         {"after --, an option's name is a file's", {"--", "-reverse"}, W::Run, "-reverse", 0, ""},
-        {"version", {"--version"}, W::Version, std::nullopt, 0, "orvenne 1.0.0\n"},
+        {"version", {"--version"}, W::Version, std::nullopt, 0, "orvenne 1.0.0\nMD5 : "},
         {"unknown option", {"--verbose", "a.iso"}, W::Misuse, std::nullopt, 2, "option inconnue « --verbose »"},
     };
     for (const auto& row : rows) {

@@ -189,12 +189,46 @@ TEST(EnginePaths, PortableEverywhereForeignPathsRefused)
         const std::vector<TEnginePath> paths = PathsAvailable(kind);
         ASSERT_FALSE(paths.empty());
         EXPECT_EQ(paths.front(), TEnginePath::Portable);
-        EXPECT_EQ(EnginePath(kind), FastestPath(kind)) << "the fastest by default";
+        EXPECT_EQ(EnginePath(kind), DefaultPath(kind)) << "the default, the fastest unless the environment forces one";
         EXPECT_NE(std::find(paths.begin(), paths.end(), FastestPath(kind)), paths.end()) << "one it can run";
         EXPECT_FALSE(UsePath(kind, kind == TDigestKind::Blake2b ? TEnginePath::ShaExtensions : TEnginePath::Avx2));
-        EXPECT_EQ(EnginePath(kind), FastestPath(kind));
+        EXPECT_EQ(EnginePath(kind), DefaultPath(kind));
     }
     EXPECT_FALSE(UsePath(TDigestKind::Other, TEnginePath::Portable));
+}
+
+// A path forced for every engine, for a bug report: each engine that has
+// it runs it, the others their portable code; a name that is no path's
+// forces nothing. And where BLAKE2b's vector code pays, told by what the
+// processor is rather than by a timing at start.
+TEST(EnginePaths, ForcedByTheEnvironmentAndChosenByTheProcessor)
+{
+    EXPECT_EQ(PathNamed("portable"), TEnginePath::Portable);
+    EXPECT_EQ(PathNamed("Avx512"), TEnginePath::Avx512);
+    EXPECT_EQ(PathNamed("avx"), std::nullopt);
+    EXPECT_EQ(PathNamed(""), std::nullopt);
+    for (TDigestKind kind : ComputedKinds) {
+        SCOPED_TRACE(Utf8(KindName(kind)));
+        EXPECT_EQ(DefaultPath(kind, TEnginePath::Portable), TEnginePath::Portable);
+        EXPECT_EQ(DefaultPath(kind, std::nullopt), FastestPath(kind));
+        const std::vector<TEnginePath> paths = PathsAvailable(kind);
+        for (TEnginePath forced : {TEnginePath::ShaExtensions, TEnginePath::AvxBmi2, TEnginePath::Avx2,
+                                   TEnginePath::Avx512}) {
+            const bool runs = std::find(paths.begin(), paths.end(), forced) != paths.end();
+            EXPECT_EQ(DefaultPath(kind, forced), runs ? forced : TEnginePath::Portable) << PathName(forced);
+        }
+    }
+    const struct {
+        const char* name;
+        bool amd;
+        unsigned family;
+        bool quick;
+    } processors[] = {
+        {"Intel", false, 6, true},      {"AMD Zen 2", true, 0x17, true}, {"AMD Zen 3 and 4", true, 0x19, true},
+        {"AMD Zen 5", true, 0x1a, false}, {"after Zen 5", true, 0x1b, false},
+    };
+    for (const auto& processor : processors)
+        EXPECT_EQ(VectorAddsQuick(processor.amd, processor.family), processor.quick) << processor.name;
 }
 
 } // namespace
