@@ -1,5 +1,5 @@
 // A 1 GiB file fingerprinted as the window does it, on a worker thread,
-// mapped and read through, with the page cache warm and cold; against the
+// read through, with the page cache warm and cold; against the
 // engine on the same bytes in memory and against md5sum; and a 4 GiB one
 // read cold and warm.
 #include "bench_common.h"
@@ -55,9 +55,9 @@ TFingerprint InMemory()
 }
 
 // As the window does it: a job, and a wait for its word.
-TFileFingerprint ThroughWorker(TReadWay way, TDigestKinds kinds = Bit(TDigestKind::Md5))
+TFileFingerprint ThroughWorker(TDigestKinds kinds = Bit(TDigestKind::Md5))
 {
-    return ::ThroughWorker(FilePath, way, kinds);
+    return ::ThroughWorker(FilePath, kinds);
 }
 
 // Takes the file out of the page cache; no root needed.
@@ -77,58 +77,43 @@ void BM_EngineInMemory(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations() * FileSize));
 }
 
-void BM_FileMapped(benchmark::State& state)
-{
-    FileBytes();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ThroughWorker(TReadWay::Map));
-    state.SetBytesProcessed(std::int64_t(state.iterations() * FileSize));
-}
-
 void BM_FileRead(benchmark::State& state)
 {
     FileBytes();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ThroughWorker(TReadWay::Read));
+        benchmark::DoNotOptimize(ThroughWorker());
     state.SetBytesProcessed(std::int64_t(state.iterations() * FileSize));
 }
 
 BENCHMARK(BM_EngineInMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_FileMapped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FileRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void PrintRatios(int rounds)
 {
     const TFingerprint expected = InMemory();
     const std::string md5sum = "md5sum " + FilePath + " > /dev/null";
-    std::vector<double> memory, mapped, read, coreutils, coldMapped, coldRead, coldCoreutils;
+    std::vector<double> memory, read, coreutils, coldRead, coldCoreutils;
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
-        TFileFingerprint m, r;
+        TFileFingerprint r;
         memory.push_back(Seconds([] { benchmark::DoNotOptimize(InMemory()); }));
-        mapped.push_back(Seconds([&] { m = ThroughWorker(TReadWay::Map); }));
-        read.push_back(Seconds([&] { r = ThroughWorker(TReadWay::Read); }));
+        read.push_back(Seconds([&] { r = ThroughWorker(); }));
         coreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
-        same = same && m.Fingerprint == expected && r.Fingerprint == expected;
+        same = same && r.Fingerprint == expected;
 
         DropFromCache();
-        coldMapped.push_back(Seconds([&] { m = ThroughWorker(TReadWay::Map); }));
-        DropFromCache();
-        coldRead.push_back(Seconds([&] { r = ThroughWorker(TReadWay::Read); }));
+        coldRead.push_back(Seconds([&] { r = ThroughWorker(); }));
         DropFromCache();
         coldCoreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
-        same = same && m.Fingerprint == expected && r.Fingerprint == expected;
+        same = same && r.Fingerprint == expected;
     }
     const double mib = double(FileSize) / (1 << 20);
     std::printf("\n1 GiB, %d interleaved rounds (MiB/s)%s\n", rounds, same ? "" : "  FINGERPRINTS DIFFER");
-    std::printf("  warm: engine in memory %.0f, mapped %.0f, read %.0f, md5sum %.0f\n", mib / Median(memory),
-                mib / Median(mapped), mib / Median(read), mib / Median(coreutils));
-    std::printf("  cold: mapped %.0f, read %.0f, md5sum %.0f\n", mib / Median(coldMapped), mib / Median(coldRead),
-                mib / Median(coldCoreutils));
+    std::printf("  warm: engine in memory %.0f, read %.0f, md5sum %.0f\n", mib / Median(memory), mib / Median(read),
+                mib / Median(coreutils));
+    std::printf("  cold: read %.0f, md5sum %.0f\n", mib / Median(coldRead), mib / Median(coldCoreutils));
     std::printf("ratio read file (the program's way, worker)/engine in memory: %.3f\n", Median(memory) / Median(read));
-    std::printf("ratio mapped file (worker)/engine in memory: %.3f\n", Median(memory) / Median(mapped));
     std::printf("ratio read file/md5sum, warm: %.3f\n", Median(coreutils) / Median(read));
-    std::printf("cold/warm time, mapped: %.3f\n", Median(coldMapped) / Median(mapped));
     std::printf("cold/warm time, read: %.3f\n", Median(coldRead) / Median(read));
     std::printf("cold/warm time, md5sum: %.3f\n", Median(coldCoreutils) / Median(coreutils));
 }
@@ -144,10 +129,10 @@ void PrintSecondDigestRatio(int rounds)
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
         TFileFingerprint a, b, c;
-        alone.push_back(Seconds([&] { a = ThroughWorker(TReadWay::Read); }));
-        paired.push_back(Seconds([&] { b = ThroughWorker(TReadWay::Read, both); }));
+        alone.push_back(Seconds([&] { a = ThroughWorker(); }));
+        paired.push_back(Seconds([&] { b = ThroughWorker(both); }));
         DropFromCache();
-        coldPaired.push_back(Seconds([&] { c = ThroughWorker(TReadWay::Read, both); }));
+        coldPaired.push_back(Seconds([&] { c = ThroughWorker(both); }));
         same = same && a.Fingerprint == b.Fingerprint && b.Text(TDigestKind::Sha256).size() == 64 &&
                c.Fingerprint == b.Fingerprint && c.Text(TDigestKind::Sha256) == b.Text(TDigestKind::Sha256);
     }
@@ -181,7 +166,7 @@ void PrintLargeColdRatio(int rounds)
 {
     MakeLargeFile();
     const std::string md5sum = "md5sum " + LargePath + " > /dev/null";
-    const auto readLarge = [] { return ::ThroughWorker(LargePath, TReadWay::Read, Bit(TDigestKind::Md5)); };
+    const auto readLarge = [] { return ::ThroughWorker(LargePath, Bit(TDigestKind::Md5)); };
     const TFileFingerprint first = readLarge();
     std::vector<double> warm, cold, coreutils, coldCoreutils;
     bool same = first.Length == LargeSize;

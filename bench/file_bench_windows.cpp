@@ -27,7 +27,7 @@ TFingerprint InMemory(const std::vector<std::uint8_t>& bytes)
 
 TFileFingerprint ThroughWorker(const std::string& path, TDigestKinds kinds = Bit(TDigestKind::Md5))
 {
-    return ::ThroughWorker(path, TReadWay::Read, kinds);
+    return ::ThroughWorker(path, kinds);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-inline TFileFingerprint ThroughWorker(const std::string& path, TReadWay way, TDigestKinds kinds)
+inline TFileFingerprint ThroughWorker(const std::string& path, TDigestKinds kinds)
 {
     std::mutex mutex;
     std::condition_variable told;
@@ -20,7 +20,7 @@ inline TFileFingerprint ThroughWorker(const std::string& path, TReadWay way, TDi
             finished = true;
             told.notify_one();
         },
-        way, std::nullopt, kinds);
+        std::nullopt, kinds);
     std::unique_lock lock(mutex);
     told.wait(lock, [&] { return finished; });
     return job.Result().Fingerprint;

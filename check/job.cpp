@@ -25,11 +25,11 @@ struct TFingerprintJob::TState {
     std::atomic<std::uint64_t> TotalBytes{0};
     TReadOutcome Outcome;
 
-    void Run(TReadWay way);
-    void Read(TReadWay way, const TReadProgress& progress);
+    void Run();
+    void Read(const TReadProgress& progress);
 };
 
-TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way,
+TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finished,
                                  std::optional<TFileStamp> unless, TDigestKinds kinds, TFileReader read,
                                  TJobWork work, std::string clearSigned)
     : State(std::make_shared<TState>())
@@ -43,7 +43,7 @@ TFingerprintJob::TFingerprintJob(std::string path, std::function<void()> finishe
     State->ReadFile = std::move(read);
     // The thread keeps the state alive for as long as it runs: nobody waits
     // for it, not the window's thread above all.
-    StartDetached([state = State, way] { state->Run(way); });
+    StartDetached([state = State] { state->Run(); });
 }
 
 TFingerprintJob::~TFingerprintJob()
@@ -101,7 +101,7 @@ std::u16string TFingerprintJob::ProgressText() const
     return ReadingText(Percent());
 }
 
-void TFingerprintJob::TState::Run(TReadWay way)
+void TFingerprintJob::TState::Run()
 {
     const TReadProgress progress = [this](std::uint64_t done, std::uint64_t total) {
         DoneBytes.store(done, std::memory_order_relaxed);
@@ -129,7 +129,7 @@ void TFingerprintJob::TState::Run(TReadWay way)
                 if (found != 0)
                     Kinds = Kinds == UnknownReferenceKinds ? found : Kinds | found;
             }
-            Read(way, progress);
+            Read(progress);
         }
         // After the read: a verdict is only ever given on both.
         if (!ClearSigned.empty() && !Cancelled.load(std::memory_order_relaxed) &&
@@ -156,7 +156,7 @@ void TFingerprintJob::TState::Run(TReadWay way)
 // The download's own signature beside it ("x.iso.sig") is checked over
 // the same bytes, as they are read; a Windows program's, inside it, by
 // Windows once the read is over.
-void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
+void TFingerprintJob::TState::Read(const TReadProgress& progress)
 {
     constexpr int Tries = 3;
     const TStopAsked stopped = [this] { return Cancelled.load(std::memory_order_relaxed); };
@@ -164,7 +164,7 @@ void TFingerprintJob::TState::Read(TReadWay way, const TReadProgress& progress)
     for (int i = 0; i < Tries; ++i) {
         TDownloadSignature own(Path);
         const TFeed also = [&](const std::uint8_t* bytes, std::uint32_t length) { own.Feed(bytes, length, stopped); };
-        read = ReadFile(Path, progress, way, Kinds, also);
+        read = ReadFile(Path, progress, Kinds, also);
         if (!read.Ok() || FileStampNow(Path) == read.Stamp) {
             Outcome.UnfinishedDownload = read.Ok() && (read.Length == 0 || IsPartialDownload(Path) ||
                                                        PartialDownloadBeside(Path) || BeingWritten(Path));
@@ -193,7 +193,7 @@ void TReader::Start(std::string path, std::function<void(unsigned serial)> finis
     Job.reset();
     const unsigned serial = ++Serial;
     Job = std::make_unique<TFingerprintJob>(
-        std::move(path), [finished = std::move(finished), serial] { finished(serial); }, TReadWay::Read, unless,
+        std::move(path), [finished = std::move(finished), serial] { finished(serial); }, unless,
         kinds, ReadFile, work, std::move(clearSigned));
 }
 

@@ -13,7 +13,7 @@
 
 // How a file is read: FileFingerprint, or what a test puts in its place.
 using TFileReader = std::function<TFileFingerprint(const std::string& path, const TReadProgress& progress,
-                                                   TReadWay way, TDigestKinds kinds, const TFeed& also)>;
+                                                   TDigestKinds kinds, const TFeed& also)>;
 
 // What a job does besides reading the file.
 enum class TJobWork {
@@ -29,7 +29,7 @@ public:
     // on that thread when the read has ended, unless it was cancelled; the
     // window hands it over to its own thread, and it must not block. With
     // `unless`, a file that still has that stamp is not read again.
-    TFingerprintJob(std::string path, std::function<void()> finished, TReadWay way = TReadWay::Read,
+    TFingerprintJob(std::string path, std::function<void()> finished,
                     std::optional<TFileStamp> unless = std::nullopt, TDigestKinds kinds = Bit(TDigestKind::Md5),
                     TFileReader read = FileFingerprint, TJobWork work = TJobWork::Fingerprint,
                     std::string clearSigned = {});

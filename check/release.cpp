@@ -162,7 +162,7 @@ struct TReleaseReader::TState {
             Done[i].store(done, std::memory_order_relaxed);
             return !Cancelled.load(std::memory_order_relaxed);
         };
-        const TFileFingerprint read = ReadFile(file.Path, progress, TReadWay::Read, file.Kinds, {});
+        const TFileFingerprint read = ReadFile(file.Path, progress, file.Kinds, {});
         Reads[i].Failure = read.Failure;
         if (!read.Ok())
             return;

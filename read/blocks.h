@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-// Takes one block's bytes; the engines behind it, or a guard around it.
+// Takes one block's bytes: the engines behind it, or a signature's checker.
 using TFeed = std::function<void(const std::uint8_t* bytes, std::uint32_t length)>;
 
 // How many blocks the digests on another thread may trail the reading
@@ -22,7 +22,3 @@ constexpr std::size_t BlocksHeld(std::size_t trailing)
 {
     return trailing + 1;
 }
-
-// How another thread reads the blocks it is handed safely, where a plain
-// read of the memory could fault (a mapping); false when it faulted.
-using TBlockGuard = bool (*)(const TFeed& feed, const std::uint8_t* bytes, std::uint32_t length);

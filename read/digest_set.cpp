@@ -29,8 +29,8 @@ TDigestKinds OwnKinds(TDigestKinds kinds)
 
 } // namespace
 
-TDigestSet::TDigestSet(TDigestKinds kinds, TBlockGuard guard)
-    : Kinds(Asked(kinds)), Own(OwnKinds(kinds)), Guard(guard)
+TDigestSet::TDigestSet(TDigestKinds kinds)
+    : Kinds(Asked(kinds)), Own(OwnKinds(kinds))
 {
     for (const TDigestInfo& info : DigestKinds)
         if (Has(Kinds, info.Kind))
@@ -80,10 +80,8 @@ void TDigestSet::Help()
         while (!Stop && Posted > Done) {
             const TBlock block = Queue[Done % BlocksKept];
             lock.unlock();
-            const bool read =
-                Guard ? Guard(feed, block.Bytes, block.Length) : (FeedOthers(block.Bytes, block.Length), true);
+            FeedOthers(block.Bytes, block.Length);
             lock.lock();
-            Faulted = Faulted || !read;
             ++Done;
             if (ReaderWaiting && (Closing ? Done == Posted : Posted - Done <= BlocksKept / 2))
                 ReaderMoved.notify_one();
@@ -93,12 +91,12 @@ void TDigestSet::Help()
     }
 }
 
-bool TDigestSet::Feed(const std::uint8_t* bytes, std::uint32_t length)
+void TDigestSet::Feed(const std::uint8_t* bytes, std::uint32_t length)
 {
     if (!Helper.joinable()) {
         FeedOwn(bytes, length);
         FeedOthers(bytes, length);
-        return true;
+        return;
     }
     bool wake;
     {
@@ -113,11 +111,9 @@ bool TDigestSet::Feed(const std::uint8_t* bytes, std::uint32_t length)
     if (wake)
         HelperMoved.notify_one();
     FeedOwn(bytes, length);
-    std::lock_guard lock(Lock);
-    return !Faulted;
 }
 
-bool TDigestSet::Close(TFileFingerprint& result)
+void TDigestSet::Close(TFileFingerprint& result)
 {
     if (Helper.joinable()) {
         std::unique_lock lock(Lock);
@@ -126,8 +122,6 @@ bool TDigestSet::Close(TFileFingerprint& result)
         ReaderWaiting = true;
         ReaderMoved.wait(lock, [&] { return Done == Posted; });
         ReaderWaiting = false;
-        if (Faulted)
-            return false;
     }
     for (const TDigestInfo& info : DigestKinds) {
         if (!Has(Kinds, info.Kind))
@@ -138,7 +132,6 @@ bool TDigestSet::Close(TFileFingerprint& result)
         if (info.Kind == TDigestKind::Md5)
             std::copy_n(digest, result.Fingerprint.size(), result.Fingerprint.begin());
     }
-    return true;
 }
 
 void TDigestSet::FeedOwn(const std::uint8_t* bytes, std::uint32_t length)

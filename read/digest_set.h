@@ -15,9 +15,7 @@
 
 class TDigestSet {
 public:
-    // `guard`: how the helper reads the blocks it is handed, where a plain
-    // read could fault.
-    TDigestSet(TDigestKinds kinds, TBlockGuard guard);
+    explicit TDigestSet(TDigestKinds kinds);
     ~TDigestSet();
     TDigestSet(const TDigestSet&) = delete;
     TDigestSet& operator=(const TDigestSet&) = delete;
@@ -26,13 +24,11 @@ public:
     static bool Helped(TDigestKinds kinds);
 
     // Every digest takes the block: the reading thread's own before this
-    // returns, the others up to BlocksKept blocks later. False when the helper's reading of a
-    // block faulted.
-    bool Feed(const std::uint8_t* bytes, std::uint32_t length);
+    // returns, the others up to BlocksKept blocks later.
+    void Feed(const std::uint8_t* bytes, std::uint32_t length);
     // Once every block is fed: the digests' texts, and MD5's bytes when it
-    // was asked for. False
-    // when the helper's reading of the last block faulted.
-    bool Close(TFileFingerprint& result);
+    // was asked for.
+    void Close(TFileFingerprint& result);
 
 private:
     void FeedOwn(const std::uint8_t* bytes, std::uint32_t length);
@@ -41,7 +37,6 @@ private:
 
     const TDigestKinds Kinds;
     const TDigestKinds Own; // the reading thread's
-    const TBlockGuard Guard;
     // By kind; only those in Kinds are started.
     TByKind<TDigestWork> Works;
 
@@ -64,6 +59,5 @@ private:
     bool ReaderWaiting = false;
     bool Closing = false;
     bool Stop = false;
-    bool Faulted = false;
     std::thread Helper;   // last: it starts once everything above exists
 };

@@ -60,14 +60,6 @@ struct TFileFingerprint {
 // Answering false stops the read: the result is then Cancelled.
 using TReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
-enum class TReadWay {
-    // In large blocks. As fast as the engine on every file measured, one just
-    // written included, and it cannot fault.
-    Read,
-    // Through a read-only mapping, or by reading where none can be made. On
-    // a file just written, page faults cost it about a third of its speed.
-    Map,
-};
 
 // `path` is a byte string as the file system takes it (UTF-8 on Windows).
 // The file is read in one pass, start to end; it is never written. Each
@@ -76,8 +68,7 @@ enum class TReadWay {
 // block too, on the reading thread, before the next is read (a signature's
 // checker, which must see the very bytes the digests see).
 TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress = {},
-                                 TReadWay way = TReadWay::Read, TDigestKinds kinds = Bit(TDigestKind::Md5),
-                                 const TFeed& also = {});
+                                 TDigestKinds kinds = Bit(TDigestKind::Md5), const TFeed& also = {});
 
 // The stamp of the file that `path` names now; none when it cannot be looked at.
 std::optional<TFileStamp> FileStampNow(const std::string& path);

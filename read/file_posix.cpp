@@ -1,8 +1,6 @@
-// FileFingerprint on POSIX systems: open, then read the file in large blocks
-// or feed a read-only mapping of it piece by piece; a file that cannot be
-// mapped is read.
+// FileFingerprint on POSIX systems: open, then read the file in large
+// blocks, a thread bringing the next ones into the cache meanwhile.
 #include "file_read.h"
-#include "read_guard.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,7 +46,7 @@ TFileFailure KindFailure(const struct stat& status)
     return TFileFailure::None;
 }
 
-// Released last, after the mapping.
+// Closed once its blocks are read.
 class TFile {
 public:
     explicit TFile(const std::string& path)
@@ -76,42 +74,14 @@ public:
     int Descriptor;
 };
 
-class TView {
-public:
-    TView(int descriptor, std::uint64_t length)
-        : Length(length), Base(mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, 0))
-    {
-        // A hint only: its refusal changes nothing. (MADV_HUGEPAGE was
-        // tried: it slows the first read of a file in the cache.)
-        if (Base != MAP_FAILED)
-            madvise(Base, Length, MADV_SEQUENTIAL);
-    }
-    ~TView()
-    {
-        if (Base != MAP_FAILED)
-            munmap(Base, Length);
-    }
-    TView(const TView&) = delete;
-    TView& operator=(const TView&) = delete;
-
-    bool Made() const { return Base != MAP_FAILED; }
-    const std::uint8_t* Bytes() const { return static_cast<const std::uint8_t*>(Base); }
-
-    const std::uint64_t Length;
-
-private:
-    void* const Base;
-};
-
 // With a cold cache, reading and hashing would take turns: the engine waits
 // for the disk, then the disk for the engine. A thread of its own brings the
-// pages in ahead of the engine, so that the engine finds them there: into the
-// mapping's page tables where it can (no fault then reaches the engine, and
-// a page past a shrunk end is refused, not a SIGBUS), else into the cache.
+// pages into the cache ahead of the engine, so that the engine finds them
+// there.
 class TReadAhead {
 public:
-    TReadAhead(int descriptor, const std::uint8_t* mapping, std::uint64_t length)
-        : Descriptor(descriptor), Mapping(mapping), Length(length)
+    TReadAhead(int descriptor, std::uint64_t length)
+        : Descriptor(descriptor), Length(length)
     {
         if (length <= 2 * std::uint64_t(Piece))
             return;
@@ -148,7 +118,6 @@ private:
     void Run()
     {
         std::unique_ptr<std::uint8_t[]> scratch;
-        bool populate = Mapping != nullptr;
         for (std::uint64_t ahead = 0; ahead < Length;) {
             {
                 std::unique_lock lock(Mutex);
@@ -159,9 +128,7 @@ private:
                 ahead = std::max(ahead, Consumed / ReadAheadStep * ReadAheadStep);
             }
             const std::uint64_t step = std::min(ReadAheadStep, Length - ahead);
-            if (populate && madvise(const_cast<std::uint8_t*>(Mapping) + ahead, step, MADV_POPULATE_READ) != 0)
-                populate = errno == EINTR || errno == EAGAIN; // an older kernel, or the file shrank
-            if (!populate && !BringIntoCache(ahead, step, scratch))
+            if (!BringIntoCache(ahead, step, scratch))
                 return;
             ahead += step;
         }
@@ -182,7 +149,6 @@ private:
     }
 
     const int Descriptor;
-    const std::uint8_t* const Mapping;
     const std::uint64_t Length;
     std::mutex Mutex;
     std::condition_variable Moved;
@@ -206,59 +172,10 @@ TFileStamp StampOf(const struct stat& status)
             nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
 }
 
-// A read-only mapping fed piece by piece. Bytes past the end of a shrunk
-// file read as zeros up to the page's end and fault beyond it: either way
-// they are not the file's. A file that grew is fed as mapped.
-class TMappedBlocks : public TFileBlocks {
-public:
-    TMappedBlocks(TFile&& file, std::uint64_t length)
-        : File(std::move(file)), View(File.Descriptor, length)
-    {
-    }
-
-    bool Made() const { return View.Made(); }
-    TBlockGuard Guard() const override { return &FeedGuarded; }
-    // Where no mapping could be made, the file goes back to be read.
-    TFile TakeFile() { return std::move(File); }
-
-    std::uint32_t Next(const TFeed& feed, TFileFailure& failure) override
-    {
-        if (Done == View.Length)
-            return 0;
-        // Shrunk since it was opened: not all its bytes are there.
-        if (Done == 0 && SizeNow(File.Descriptor) < std::int64_t(View.Length)) {
-            failure = TFileFailure::ReadFault;
-            return 0;
-        }
-        if (!Ahead)
-            Ahead = std::make_unique<TReadAhead>(File.Descriptor, View.Bytes(), View.Length);
-        const auto piece = std::uint32_t(std::min<std::uint64_t>(Piece, View.Length - Done));
-        if (!FeedGuarded(feed, View.Bytes() + Done, piece)) {
-            failure = TFileFailure::ReadFault;
-            return 0;
-        }
-        Done += piece;
-        Ahead->Hashed(Done);
-        return piece;
-    }
-
-    TFileFailure Ended(std::uint64_t) override
-    {
-        return SizeNow(File.Descriptor) < std::int64_t(View.Length) ? TFileFailure::ReadFault : TFileFailure::None;
-    }
-
-private:
-    TFile File;
-    TView View;
-    std::unique_ptr<TReadAhead> Ahead; // after the view: stopped before it goes
-    std::uint64_t Done = 0;
-};
-
-// For files that cannot be mapped (pseudo-files, some network and FUSE file
-// systems) and files that report no length, though they have bytes (those
-// under /proc). `length` is the size the file reported, 0 for none: no more
-// is read, as with a mapping, and a file that ends early and is now shorter
-// than that has shrunk.
+// Every file, those that report no length though they have bytes (under
+// /proc) included. `length` is the size the file reported, 0 for none: no
+// more is read, and a file that ends early and is now shorter than that has
+// shrunk.
 //
 // The blocks' memory is mapped on its own, so that it goes back to the
 // system when the read ends: taken from the heap, the 16 MiB of each read
@@ -293,7 +210,7 @@ public:
     std::uint32_t Next(const TFeed& feed, TFileFailure& failure) override
     {
         if (!Ahead)
-            Ahead = std::make_unique<TReadAhead>(File.Descriptor, nullptr, Length);
+            Ahead = std::make_unique<TReadAhead>(File.Descriptor, Length);
         std::size_t wanted = ReadBuffer;
         if (Length != 0)
             wanted = std::size_t(std::min<std::uint64_t>(wanted, Length - Done));
@@ -338,7 +255,7 @@ private:
 
 } // namespace
 
-TOpenedFile OpenFileBlocks(const std::string& path, TReadWay way, std::size_t trailing)
+TOpenedFile OpenFileBlocks(const std::string& path, std::size_t trailing)
 {
     TOpenedFile opened;
     // Looked at before it is opened: opening a device can act on it.
@@ -367,14 +284,6 @@ TOpenedFile OpenFileBlocks(const std::string& path, TReadWay way, std::size_t tr
 
     opened.Length = std::uint64_t(status.st_size);
     opened.Stamp = StampOf(status);
-    if (opened.Length != 0 && way == TReadWay::Map) {
-        auto mapped = std::make_unique<TMappedBlocks>(std::move(file), opened.Length);
-        if (mapped->Made()) {
-            opened.Blocks = std::move(mapped);
-            return opened;
-        }
-        file = mapped->TakeFile();
-    }
     opened.Blocks = std::make_unique<TReadBlocks>(std::move(file), opened.Length, trailing);
     return opened;
 }

@@ -15,17 +15,14 @@ TFileFailure FeedAll(TDigestSet& digests, TOpenedFile& file, const TReadProgress
 {
     if (!Continue(progress, 0, file.Length))
         return TFileFailure::Cancelled;
-    bool faulted = false;
     const TFeed feed = [&](const std::uint8_t* bytes, std::uint32_t length) {
-        faulted = !digests.Feed(bytes, length) || faulted;
+        digests.Feed(bytes, length);
         if (also)
             also(bytes, length);
     };
     for (;;) {
         TFileFailure failure = TFileFailure::None;
         const std::uint32_t got = file.Blocks->Next(feed, failure);
-        if (failure == TFileFailure::None && faulted)
-            failure = TFileFailure::ReadFault;
         if (failure != TFileFailure::None)
             return failure;
         if (got == 0)
@@ -38,20 +35,20 @@ TFileFailure FeedAll(TDigestSet& digests, TOpenedFile& file, const TReadProgress
 
 } // namespace
 
-TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress, TReadWay way,
-                                 TDigestKinds kinds, const TFeed& also)
+TFileFingerprint FileFingerprint(const std::string& path, const TReadProgress& progress, TDigestKinds kinds,
+                                 const TFeed& also)
 {
     TFileFingerprint result;
-    TOpenedFile file = OpenFileBlocks(path, way, TDigestSet::Helped(kinds) ? BlocksKept : 0);
+    TOpenedFile file = OpenFileBlocks(path, TDigestSet::Helped(kinds) ? BlocksKept : 0);
     result.Failure = file.Failure;
     result.Stamp = file.Stamp;
     if (result.Ok()) {
         // After `file`, so it goes first: its helper thread has stopped
         // before the blocks it may still be reading are freed.
-        TDigestSet digests(kinds, file.Blocks->Guard());
+        TDigestSet digests(kinds);
         result.Failure = FeedAll(digests, file, progress, also, result.Length);
-        if (result.Ok() && !digests.Close(result))
-            result.Failure = TFileFailure::ReadFault;
+        if (result.Ok())
+            digests.Close(result);
     }
     if (!result.Ok())
         result = {result.Failure, {}, 0, {}, {}};

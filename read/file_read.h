@@ -22,9 +22,6 @@ public:
     // of the length it had when opened has shrunk, and its bytes are not
     // all the file's.
     virtual TFileFailure Ended(std::uint64_t done) = 0;
-    // How another thread reads the blocks it is handed: none where a plain
-    // read of memory is safe.
-    virtual TBlockGuard Guard() const { return nullptr; }
 };
 
 struct TOpenedFile {
@@ -38,4 +35,4 @@ struct TOpenedFile {
 // without being opened. `trailing`: for how many blocks after it a block's
 // bytes must stay (BlocksKept when digests run on another thread, 0 when
 // none do); a source may keep them longer.
-TOpenedFile OpenFileBlocks(const std::string& path, TReadWay way, std::size_t trailing);
+TOpenedFile OpenFileBlocks(const std::string& path, std::size_t trailing);

@@ -284,9 +284,7 @@ bool StampOf(HANDLE handle, TFileStamp& stamp)
 
 } // namespace
 
-// Windows has only one way here: reading. `way` is accepted for the
-// callers' sake.
-TOpenedFile OpenFileBlocks(const std::string& path, TReadWay, std::size_t trailing)
+TOpenedFile OpenFileBlocks(const std::string& path, std::size_t trailing)
 {
     TOpenedFile opened;
     const std::wstring wide = Wide(path);

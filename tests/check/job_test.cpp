@@ -94,11 +94,11 @@ TEST_F(JobTest, CancelStopsEarlyAndSaysNothing)
 {
     const std::uint64_t length = std::uint64_t(8) << 30;
     const std::string path = Sparse("big.iso", length);
-    for (TReadWay way : {TReadWay::Map, TReadWay::Read}) {
+    {
         bool told = false;
         const auto start = std::chrono::steady_clock::now();
         {
-            TFingerprintJob job(path, [&] { told = true; }, way);
+            TFingerprintJob job(path, [&] { told = true; });
             while (job.BytesRead() < (64u << 20))
                 std::this_thread::sleep_for(1ms);
             job.Cancel();
@@ -118,7 +118,7 @@ TEST_F(JobTest, DestroyedMidReadLeavesNoThread)
     const int before = ThreadsOnceSettled(1);
     bool told = false;
     std::optional<TFingerprintJob> job;
-    job.emplace(path, [&] { told = true; }, TReadWay::Read, std::nullopt,
+    job.emplace(path, [&] { told = true; }, std::nullopt,
                 Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256));
     while (job->BytesRead() == 0)
         std::this_thread::sleep_for(1ms);
@@ -186,7 +186,7 @@ TEST_F(JobTest, StoppingNeverWaitsForAStuckRead)
     std::condition_variable moved;
     int entered = 0, ended = 0;
     bool released = false;
-    const TFileReader stuckRead = [&](const std::string&, const TReadProgress&, TReadWay, TDigestKinds,
+    const TFileReader stuckRead = [&](const std::string&, const TReadProgress&, TDigestKinds,
                                       const TFeed&) {
         std::unique_lock lock(stuck);
         ++entered;
@@ -252,7 +252,7 @@ TEST_F(JobTest, ProgressIsTheShareRead)
         };
         const auto gate = std::make_shared<TGate>();
         const TFileReader read = [gate, done = row.done, total = row.total](const std::string&,
-                                                                            const TReadProgress& progress, TReadWay,
+                                                                            const TReadProgress& progress,
                                                                             TDigestKinds, const TFeed&) {
             progress(done, total);
             std::unique_lock held(gate->lock);
@@ -342,11 +342,10 @@ TEST_F(JobTest, AKnownReferenceIsReadForItsKindAlone)
         TDigestKinds read = 0;
         finished = false;
         TFingerprintJob job(
-            path, [&] { Signal(); }, TReadWay::Read, std::nullopt, start.Kinds,
-            [&](const std::string& file, const TReadProgress& progress, TReadWay way, TDigestKinds kinds,
-                const TFeed& also) {
+            path, [&] { Signal(); }, std::nullopt, start.Kinds,
+            [&](const std::string& file, const TReadProgress& progress, TDigestKinds kinds, const TFeed& also) {
                 read = kinds;
-                return FileFingerprint(file, progress, way, kinds, also);
+                return FileFingerprint(file, progress, kinds, also);
             },
             start.LookBeside ? TJobWork::FingerprintBeside : TJobWork::Fingerprint);
         ASSERT_TRUE(WaitFinished(60s));

@@ -238,7 +238,7 @@ TEST(Release, TwoAtATimeProgressAndStop)
     }
     std::atomic<int> now{0}, most{0}, reads{0};
     std::atomic<bool> hold{true};
-    const TFileReader reader = [&](const std::string&, const TReadProgress& progress, TReadWay, TDigestKinds,
+    const TFileReader reader = [&](const std::string&, const TReadProgress& progress, TDigestKinds,
                                    const TFeed&) {
         const int at = ++now;
         for (int seen = most; at > seen && !most.compare_exchange_weak(seen, at);) {

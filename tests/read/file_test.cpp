@@ -3,7 +3,6 @@
 #include "refused.h"
 #include "oracle.h"
 #include "temp_folder.h"
-#include "read_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -39,23 +38,15 @@ protected:
     }
 };
 
-const TReadWay Ways[] = {TReadWay::Map, TReadWay::Read};
-
-const char* WayName(TReadWay way)
-{
-    return way == TReadWay::Map ? "mapped" : "read";
-}
-
-TEST_F(FileFingerprintTest, MatchesMd5sumAtEverySizeEitherWay)
+TEST_F(FileFingerprintTest, MatchesMd5sumAtEverySize)
 {
     std::vector<std::string> paths;
     for (std::size_t size : {0, 1, 63, 64, 65, (1 << 20) + 3, (17 << 20) + 5})
         paths.push_back(Write("size " + std::to_string(size) + " é", size));
     const auto expected = oracle::Md5sum(paths);
     ASSERT_EQ(expected.size(), paths.size());
-    for (TReadWay way : Ways)
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            SCOPED_TRACE(paths[i] + ", " + WayName(way));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+            SCOPED_TRACE(paths[i]);
             const std::uint64_t size = fs::file_size(paths[i]);
             std::vector<std::uint64_t> seen;
             const TFileFingerprint result = FileFingerprint(
@@ -64,8 +55,7 @@ TEST_F(FileFingerprintTest, MatchesMd5sumAtEverySizeEitherWay)
                     EXPECT_EQ(total, size);
                     seen.push_back(done);
                     return true;
-                },
-                way);
+                });
             ASSERT_TRUE(result.Ok());
             EXPECT_EQ(FingerprintText(result.Fingerprint), expected[i]);
             EXPECT_EQ(result.Length, size);
@@ -78,8 +68,8 @@ TEST_F(FileFingerprintTest, MatchesMd5sumAtEverySizeEitherWay)
 }
 
 // Which digest the reading thread computes and which its helper does
-// depends on the code each engine runs: every sharing, on either way of
-// reading, gives coreutils' fingerprints. Past half the helper's queue, so
+// depends on the code each engine runs: every sharing gives coreutils'
+// fingerprints. Past half the helper's queue, so
 // that it works both while the file is read and once it is closed.
 TEST_F(FileFingerprintTest, DigestsSharedBetweenThreadsMatchCoreutils)
 {
@@ -105,10 +95,9 @@ TEST_F(FileFingerprintTest, DigestsSharedBetweenThreadsMatchCoreutils)
             for (TDigestKind kind : ComputedKinds)
                 ASSERT_TRUE(UsePath(kind, TEnginePath::Portable));
         }
-        for (TReadWay way : Ways)
-            for (const auto& set : sets) {
-                SCOPED_TRACE(std::string(set.name) + ", " + WayName(way) + (portable ? ", portable" : ", fastest"));
-                const TFileFingerprint result = FileFingerprint(path, {}, way, set.kinds);
+        for (const auto& set : sets) {
+                SCOPED_TRACE(std::string(set.name) + (portable ? ", portable" : ", fastest"));
+                const TFileFingerprint result = FileFingerprint(path, {}, set.kinds);
                 ASSERT_TRUE(result.Ok());
                 for (TDigestKind kind : ComputedKinds)
                     EXPECT_EQ(result.Text(kind), Has(set.kinds, kind) ? expected[kind] : "") << oracle::Tool(kind);
@@ -161,7 +150,7 @@ TEST_F(FileFingerprintTest, PseudoFilesAreReadThrough)
             continue;
         SCOPED_TRACE(path);
         const std::string expected = oracle::Md5sumOfCommand(std::string("cat ") + path);
-        const TFileFingerprint result = FileFingerprint(path, {}, TReadWay::Map);
+        const TFileFingerprint result = FileFingerprint(path);
         ASSERT_TRUE(result.Ok());
         EXPECT_NE(FingerprintText(result.Fingerprint), "d41d8cd98f00b204e9800998ecf8427e");
         EXPECT_EQ(FingerprintText(result.Fingerprint), expected);
@@ -170,8 +159,7 @@ TEST_F(FileFingerprintTest, PseudoFilesAreReadThrough)
 
 TEST_F(FileFingerprintTest, FileThatShrinksBeforeItIsReadIsAReadFault)
 {
-    for (TReadWay way : Ways)
-        for (std::size_t kept : {0, 100, 5000}) {
+    for (std::size_t kept : {0, 100, 5000}) {
             const std::string path = Write("shrinks", 3 * 4096 + 7);
             const TFileFingerprint result = FileFingerprint(
                 path,
@@ -180,15 +168,14 @@ TEST_F(FileFingerprintTest, FileThatShrinksBeforeItIsReadIsAReadFault)
                         EXPECT_EQ(truncate(path.c_str(), off_t(kept)), 0);
                     }
                     return true;
-                },
-                way);
-            EXPECT_EQ(result.Failure, TFileFailure::ReadFault) << "kept " << kept << ", " << WayName(way);
+                });
+            EXPECT_EQ(result.Failure, TFileFailure::ReadFault) << "kept " << kept;
         }
 }
 
 TEST_F(FileFingerprintTest, FileThatGrowsIsReadAsItWasOpened)
 {
-    for (TReadWay way : Ways) {
+    {
         const std::string path = Write("grows", 10000);
         const std::string before = oracle::Md5sum({path}).at(0);
         const TFileFingerprint result = FileFingerprint(
@@ -197,15 +184,14 @@ TEST_F(FileFingerprintTest, FileThatGrowsIsReadAsItWasOpened)
                 if (done == 0)
                     std::ofstream(path, std::ios::binary | std::ios::app) << std::string(5000, 'x');
                 return true;
-            },
-            way);
-        ASSERT_TRUE(result.Ok()) << WayName(way);
-        EXPECT_EQ(FingerprintText(result.Fingerprint), before) << WayName(way);
+            });
+        ASSERT_TRUE(result.Ok());
+        EXPECT_EQ(FingerprintText(result.Fingerprint), before);
         EXPECT_EQ(fs::file_size(path), 15000u);
     }
 }
 
-// A sparse file reads fast; a cancel must stop it at once, either way.
+// A sparse file reads fast; a cancel must stop it at once.
 TEST_F(FileFingerprintTest, CancelStopsTheReadWithNoFingerprint)
 {
     const std::string path = (folder / "sparse").string();
@@ -214,9 +200,8 @@ TEST_F(FileFingerprintTest, CancelStopsTheReadWithNoFingerprint)
         std::ofstream(path, std::ios::binary) << "début";
         ASSERT_EQ(truncate(path.c_str(), off_t(length)), 0);
     }
-    for (TReadWay way : Ways)
-        for (std::uint64_t stopAt : {std::uint64_t(0), std::uint64_t(1) << 20}) {
-            SCOPED_TRACE(std::string(WayName(way)) + ", stop at " + std::to_string(stopAt));
+    for (std::uint64_t stopAt : {std::uint64_t(0), std::uint64_t(1) << 20}) {
+            SCOPED_TRACE("stop at " + std::to_string(stopAt));
             std::uint64_t last = 0;
             int toldAfterNo = 0;
             bool stopped = false;
@@ -227,84 +212,12 @@ TEST_F(FileFingerprintTest, CancelStopsTheReadWithNoFingerprint)
                     last = done;
                     stopped = stopped || done >= stopAt;
                     return !stopped;
-                },
-                way);
+                });
             EXPECT_EQ(result.Failure, TFileFailure::Cancelled);
             EXPECT_EQ(result.Fingerprint, TFingerprint{});
             EXPECT_EQ(toldAfterNo, 0);
             EXPECT_LT(last, length / 8);
         }
-}
-
-// A mapping whose file was cut short faults (SIGBUS) past the last page.
-struct ShrunkMapping {
-    explicit ShrunkMapping(const std::string& path)
-    {
-        std::ofstream(path, std::ios::binary) << std::string(Length, 'm');
-        descriptor = open(path.c_str(), O_RDONLY);
-        base = static_cast<const std::uint8_t*>(mmap(nullptr, Length, PROT_READ, MAP_SHARED, descriptor, 0));
-        truncated = truncate(path.c_str(), 0) == 0;
-    }
-    ~ShrunkMapping()
-    {
-        munmap(const_cast<std::uint8_t*>(base), Length);
-        close(descriptor);
-    }
-    static constexpr std::size_t Length = 8 * 4096;
-    int descriptor;
-    const std::uint8_t* base;
-    bool truncated;
-};
-
-TEST_F(FileFingerprintTest, GuardTurnsEveryReadFaultIntoAResult)
-{
-    // On this thread, and on another: files are read off the window's.
-    for (bool elsewhere : {false, true}) {
-        const auto faults = [&] {
-            for (int fault = 0; fault < 3; ++fault) {
-                ShrunkMapping mapping((folder / "cut").string());
-                ASSERT_NE(mapping.base, MAP_FAILED);
-                ASSERT_TRUE(mapping.truncated);
-                TMd5Work work;
-                Md5Start(work);
-                const TFeed feed = [&](const std::uint8_t* bytes, std::uint32_t n) { Md5Feed(work, bytes, n); };
-                EXPECT_FALSE(FeedGuarded(feed, mapping.base, mapping.Length))
-                    << "fault " << fault << (elsewhere ? " on another thread" : "");
-            }
-        };
-        if (elsewhere)
-            std::thread(faults).join();
-        else
-            faults();
-    }
-    // And a sound mapping still reads through.
-    const std::string path = Write("sound", 100000);
-    TMd5Work work;
-    Md5Start(work);
-    const int descriptor = open(path.c_str(), O_RDONLY);
-    void* base = mmap(nullptr, 100000, PROT_READ, MAP_SHARED, descriptor, 0);
-    const TFeed feed = [&](const std::uint8_t* bytes, std::uint32_t n) { Md5Feed(work, bytes, n); };
-    EXPECT_TRUE(FeedGuarded(feed, static_cast<const std::uint8_t*>(base), 100000));
-    TFingerprint fingerprint;
-    Md5Close(work, fingerprint);
-    munmap(base, 100000);
-    close(descriptor);
-    EXPECT_EQ(FingerprintText(fingerprint), oracle::Md5sum({path}).at(0));
-}
-
-TEST_F(FileFingerprintTest, SigbusOutsideAGuardedReadStillEndsTheProcess)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = (folder / "unguarded").string();
-    EXPECT_EXIT(
-        {
-            FileFingerprint(Write("any", 10), {}, TReadWay::Map); // the guard is installed by now
-            ShrunkMapping mapping(path);
-            volatile std::uint8_t byte = mapping.base[mapping.Length - 1];
-            (void)byte;
-            std::exit(0);
-        },
-        testing::KilledBySignal(SIGBUS), "");
 }
 
 TEST(FingerprintText, Digits)

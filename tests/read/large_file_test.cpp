@@ -48,19 +48,17 @@ TEST_F(LargeFile, PastFourGibibytesMatchesMd5sum)
 
     const auto expected = oracle::Md5sum({path});
     ASSERT_EQ(expected.size(), 1u);
-    for (TReadWay way : {TReadWay::Read, TReadWay::Map}) {
-        const TFileFingerprint result = FileFingerprint(path, {}, way);
-        ASSERT_TRUE(result.Ok());
-        EXPECT_EQ(result.Length, std::uint64_t(length));
-        EXPECT_EQ(FingerprintText(result.Fingerprint), expected[0]) << (way == TReadWay::Map ? "mapped" : "read");
-    }
+    const TFileFingerprint result = FileFingerprint(path);
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(result.Length, std::uint64_t(length));
+    EXPECT_EQ(FingerprintText(result.Fingerprint), expected[0]);
 }
 
 // Every digest in the one read, with the others' thread trailing the
 // reader across the whole file, each counting past 4 GiB.
 TEST_F(LargeFile, EveryDigestInOneReadMatchesCoreutils)
 {
-    const TFileFingerprint result = FileFingerprint(path, {}, TReadWay::Read, EveryKind);
+    const TFileFingerprint result = FileFingerprint(path, {}, EveryKind);
     ASSERT_TRUE(result.Ok());
     for (TDigestKind kind : ComputedKinds)
         EXPECT_EQ(result.Text(kind), oracle::Sum(oracle::Tool(kind), path)) << oracle::Tool(kind);

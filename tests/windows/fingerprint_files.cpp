@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         const std::u8string path = entry.path().u8string();
         const std::u8string name = entry.path().filename().u8string();
         const TFileFingerprint result =
-            FileFingerprint(std::string(path.begin(), path.end()), {}, TReadWay::Read, EveryKind);
+            FileFingerprint(std::string(path.begin(), path.end()), {}, EveryKind);
         if (!result.Ok()) {
             status = 1;
             continue;
