@@ -42,16 +42,23 @@ std::u16string WhereTheyDiffer(std::u16string_view file, std::u16string_view giv
         std::transform(lower.begin(), lower.end(), lower.begin(), FoldCase);
         return InGroupsOfFour(lower);
     };
-    return u"\nLes empreintes diffèrent dès le " + Number(at + 1) + (at == 0 ? u"er" : u"e") +
-           u" chiffre : celle du fichier commence par " + beginning(file) + u", celle donnée par " +
-           beginning(given) + u".";
+    // One sentence for the first digit, another for the others: « 1er », « 2e ».
+    const std::u16string where =
+        at == 0 ? Filled(u"Les empreintes diffèrent dès le 1er chiffre : celle du fichier commence par {file}, "
+                         u"celle donnée par {given}.",
+                         {{u"file", beginning(file)}, {u"given", beginning(given)}})
+                : Filled(u"Les empreintes diffèrent dès le {n}e chiffre : celle du fichier commence par {file}, "
+                         u"celle donnée par {given}.",
+                         {{u"n", Number(at + 1)}, {u"file", beginning(file)}, {u"given", beginning(given)}});
+    return u"\n" + where;
 }
 
 // The closing line of a reason: paste the right one, of the kind in hand.
 std::u16string PasteTheRightOne(TDigestKind kind)
 {
     const std::u16string name = KindName(kind);
-    return u"\nCollez l'empreinte " + (name.empty() ? Computed : name) + u" donnée par l'auteur pour ce fichier.";
+    return u"\n" + Filled(u"Collez l'empreinte {kind} donnée par l'auteur pour ce fichier.",
+                          {{u"kind", name.empty() ? Computed : name}});
 }
 
 // "DF9B 9C49 … 6294 BE9B": enough of a key Orvenne ships, named after its
