@@ -6,6 +6,8 @@
 
 #include "check.h"
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,3 +30,12 @@ THandedList ReadHandedList(const std::string& path);
 // `name` is `list`, its signature, or the file that `list` signs: what a
 // list may name besides the files it vouches for.
 bool ListOrItsSignature(std::u16string_view name, std::u16string_view list);
+
+// What the lines of the list at `list` come to in its folder: each name a
+// path in it, sub-folders included, or, where that is not there, the same
+// name beside the list (lists made elsewhere keep their folders). A name
+// that leads out of the folder (absolute, "..", a drive, a link that leads
+// elsewhere) is refused, whatever lies there. `named`: the kind the
+// list's name tells, for lines that tell none.
+TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, TDigestKind named,
+                   const TSignature& signature);

@@ -472,11 +472,6 @@ std::vector<std::u16string> NonEmptyLines(std::u16string_view text)
 
 } // namespace
 
-char16_t FoldCase(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-}
-
 std::u16string RemoveBlanks(std::u16string_view text)
 {
     std::u16string kept;
@@ -698,23 +693,6 @@ std::u16string_view BaseName(std::u16string_view path)
     // Lists made on Windows name files with backslashes.
     const auto slash = path.find_last_of(u"/\\");
     return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-}
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
-}
-
-std::u16string InGroupsOfFour(std::u16string_view digits, std::size_t groupsPerLine)
-{
-    std::u16string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && i % 4 == 0)
-            grouped += groupsPerLine != 0 && i % (4 * groupsPerLine) == 0 ? u'\n' : u' ';
-        grouped += digits[i];
-    }
-    return grouped;
 }
 
 std::u16string FingerprintInGroups(std::u16string_view text)

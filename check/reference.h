@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kind.h"
+#include "text.h"
 
 #include <optional>
 #include <string>
@@ -72,13 +73,6 @@ TNameMatch NameMatch(std::u16string_view listed, std::u16string_view chosenName)
 // The last component of a path.
 std::u16string_view BaseName(std::u16string_view path);
 
-// Whole texts equal, ASCII letter case aside.
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b);
-// ASCII letters in lower case; every other character as it is.
-char16_t FoldCase(char16_t c);
-// Digits in groups of four, a blank between them; a new line every
-// `groupsPerLine` groups, if not 0.
-std::u16string InGroupsOfFour(std::u16string_view digits, std::size_t groupsPerLine = 0);
 // A whole fingerprint for eyes that compare it: groups of four digits,
 // eight groups a line; empty for any other text.
 std::u16string FingerprintInGroups(std::u16string_view text);

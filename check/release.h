@@ -14,14 +14,6 @@
 #include <string>
 #include <vector>
 
-// What the lines of the list at `list` come to in its folder: each name a
-// path in it, sub-folders included, or, where that is not there, the same
-// name beside the list (lists made elsewhere keep their folders). A name
-// that leads out of the folder (absolute, "..", a drive, a link that leads
-// elsewhere) is refused, whatever lies there. `named`: the kind the
-// list's name tells, for lines that tell none.
-TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, TDigestKind named,
-                   const TSignature& signature);
 
 // The release read under way for a window, at most one: its files read two
 // at a time (one where the machine has one processor), each on a thread

@@ -1,6 +1,5 @@
 #include "signature.h"
 
-#include "reference.h"
 #include "run_process.h"
 #include "side_file.h"
 #include "text.h"

@@ -34,3 +34,11 @@ struct TPlaceholder {
 };
 std::u16string Filled(std::u16string_view sentence, std::initializer_list<TPlaceholder> values);
 std::u16string Filled(std::u16string_view sentence, std::span<const TPlaceholder> values);
+
+// Whole texts equal, ASCII letter case aside.
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b);
+// ASCII letters in lower case; every other character as it is.
+char16_t FoldCase(char16_t c);
+// Digits in groups of four, a blank between them; a new line every
+// `groupsPerLine` groups, if not 0.
+std::u16string InGroupsOfFour(std::u16string_view digits, std::size_t groupsPerLine = 0);

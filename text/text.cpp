@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 std::filesystem::path NativePath(const std::string& path)
@@ -130,4 +131,26 @@ std::u16string Filled(std::u16string_view sentence, std::span<const TPlaceholder
             filled += sentence[at++];
     }
     return filled;
+}
+
+char16_t FoldCase(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
+}
+
+std::u16string InGroupsOfFour(std::u16string_view digits, std::size_t groupsPerLine)
+{
+    std::u16string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            grouped += groupsPerLine != 0 && i % (4 * groupsPerLine) == 0 ? u'\n' : u' ';
+        grouped += digits[i];
+    }
+    return grouped;
 }

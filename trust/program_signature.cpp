@@ -1,6 +1,5 @@
 #include "program_signature.h"
 
-#include "reference.h"
 #include "text.h"
 
 namespace {

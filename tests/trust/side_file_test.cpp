@@ -2,8 +2,8 @@
 // kind of path gives, and quick reads, many and with the processors busy,
 // never taken for a share that stopped answering (the stalled share itself
 // is stalled_share.sh's).
-#include "fake_window.h"
 #include "side_file.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST(SideFiles, QuickReadsNeverStall)
     for (int i = 0; i < 2000; ++i) {
         const bool present = i % 2 == 0;
         const TSideFile file =
-            ReadSideFile(ToUtf8(files.Path(present ? u"x.iso.sig" : u"x.iso.minisig")), LargestChecksumFile);
+            ReadSideFile(ToUtf8(files.Path(present ? u"x.iso.sig" : u"x.iso.minisig")), std::uintmax_t(1) << 20);
         stalled += file.Outcome == TSideRead::Stalled;
         wrong += file.Outcome != (present ? TSideRead::Read : TSideRead::Absent);
     }
