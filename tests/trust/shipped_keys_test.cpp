@@ -20,19 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void Spit(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The publishers' table, as reviewed: fingerprint and publisher from each
 // line that is no comment.
 std::vector<std::pair<std::string, std::u16string>> ListedPublishers()
