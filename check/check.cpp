@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include "drop.h"
+#include "messages.h"
 #include "text.h"
 
 #include <algorithm>
@@ -74,167 +75,6 @@ std::u16string KeyShown(const std::string& fingerprint)
     return grouped.substr(0, 9) + u" … " + grouped.substr(grouped.size() - 9);
 }
 
-// What is signed: the list the fingerprint was read from, the download
-// itself ("x.iso" beside "x.iso.sig"), or the text pasted; and its name.
-struct TSigned {
-    enum TThing { List, File, Pasted } Thing;
-    std::u16string_view Name;
-};
-
-// One sentence for each thing signed, whole: a list is « elle », the rest « il ».
-struct TSaid {
-    const char16_t* List;
-    const char16_t* File;
-    const char16_t* Pasted;
-
-    const char16_t* For(TSigned::TThing thing) const
-    {
-        return thing == TSigned::List ? List : thing == TSigned::File ? File : Pasted;
-    }
-};
-
-constexpr TSaid SignedByOne = {u"Liste signée par {signer} (clé {key}) {date}.",
-                               u"Fichier signé par {signer} (clé {key}) {date}.",
-                               u"Texte signé par {signer} (clé {key}) {date}."};
-constexpr TSaid SignedBySeveral = {u"Liste signée par {signers}.", u"Fichier signé par {signers}.",
-                                   u"Texte signé par {signers}."};
-constexpr TSaid OneOther = {u"Elle porte aussi une autre signature, d'une clé qui ne compte pas ici.",
-                            u"Il porte aussi une autre signature, d'une clé qui ne compte pas ici.",
-                            u"Il porte aussi une autre signature, d'une clé qui ne compte pas ici."};
-constexpr TSaid SeveralOthers = {u"Elle porte aussi {count} autres signatures, de clés qui ne comptent pas ici.",
-                                 u"Il porte aussi {count} autres signatures, de clés qui ne comptent pas ici.",
-                                 u"Il porte aussi {count} autres signatures, de clés qui ne comptent pas ici."};
-constexpr TSaid SignedByExpiredKey = {
-    u"Liste signée par {signer} {date}, avec une clé qui a expiré {expiry} : elle prouve que la liste n'a pas "
-    u"changé depuis, si cette clé était bien celle de l'auteur.",
-    u"Fichier signé par {signer} {date}, avec une clé qui a expiré {expiry} : elle prouve que le fichier n'a pas "
-    u"changé depuis, si cette clé était bien celle de l'auteur.",
-    u"Texte signé par {signer} {date}, avec une clé qui a expiré {expiry} : elle prouve que le texte n'a pas "
-    u"changé depuis, si cette clé était bien celle de l'auteur."};
-constexpr TSaid SignatureExpired = {
-    u"La signature de la liste a expiré {expiry} : elle ne prouve pas plus qu'une liste non signée, que le "
-    u"fichier est complet, pas qu'il vient de l'auteur.",
-    u"La signature {signature} a expiré {expiry} : elle ne prouve pas que le fichier vient de l'auteur.",
-    u"La signature du texte collé a expiré {expiry} : elle ne prouve pas qu'il vient de l'auteur."};
-constexpr TSaid SignatureWeak = {
-    u"La signature de la liste repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas "
-    u"plus qu'une liste non signée, que le fichier est complet, pas qu'il vient de l'auteur.",
-    u"La signature {signature} repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas que "
-    u"le fichier vient de l'auteur.",
-    u"La signature du texte collé repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas "
-    u"qu'il vient de l'auteur."};
-constexpr TSaid SignatureFromTheFuture = {
-    u"La signature de la liste est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle ne "
-    u"prouve pas plus qu'une liste non signée, que le fichier est complet, pas qu'il vient de l'auteur.",
-    u"La signature {signature} est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle ne "
-    u"prouve pas que le fichier vient de l'auteur.",
-    u"La signature du texte collé est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle "
-    u"ne prouve pas qu'il vient de l'auteur."};
-#ifdef _WIN32
-// Windows has no gpg unless Gpg4win is installed: its Kleopatra imports a
-// key into the keyring Orvenne reads (%APPDATA%\\gnupg).
-constexpr TSaid UnknownKeyFingerprint = {
-    u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
-    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
-    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé avec Kleopatra (installé avec Gpg4win) pour "
-    u"qu'Orvenne en tienne compte.",
-    u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
-    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
-    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé avec Kleopatra (installé avec Gpg4win) pour "
-    u"qu'Orvenne en tienne compte.",
-    u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
-    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
-    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé avec Kleopatra (installé avec Gpg4win) pour "
-    u"qu'Orvenne en tienne compte."};
-constexpr TSaid UnknownKeyId = {
-    u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
-    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
-    u"ainsi, importez sa clé avec Kleopatra (installé avec Gpg4win) pour qu'Orvenne en tienne compte.",
-    u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
-    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
-    u"ainsi, importez sa clé avec Kleopatra (installé avec Gpg4win) pour qu'Orvenne en tienne compte.",
-    u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
-    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
-    u"ainsi, importez sa clé avec Kleopatra (installé avec Gpg4win) pour qu'Orvenne en tienne compte."};
-#else
-// The command on a line of its own, which no box wraps.
-constexpr TSaid UnknownKeyFingerprint = {
-    u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
-    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
-    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé pour qu'Orvenne en tienne "
-    u"compte, dans un terminal :\ngpg --import fichier-de-sa-clé.asc",
-    u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
-    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
-    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé pour qu'Orvenne en tienne "
-    u"compte, dans un terminal :\ngpg --import fichier-de-sa-clé.asc",
-    u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. Empreinte de la clé qui a "
-    u"signé :\n{key}\nComparez-la à l'empreinte de clé que l'auteur publie sur son site, ou à celles de ses clés "
-    u"de signature, qu'il liste à côté ; si c'est la même, importez sa clé pour qu'Orvenne en tienne "
-    u"compte, dans un terminal :\ngpg --import fichier-de-sa-clé.asc"};
-constexpr TSaid UnknownKeyId = {
-    u"La liste est signée par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
-    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
-    u"ainsi, importez sa clé pour qu'Orvenne en tienne compte, dans un terminal :\ngpg --import "
-    u"fichier-de-sa-clé.asc",
-    u"Le fichier est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
-    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
-    u"ainsi, importez sa clé pour qu'Orvenne en tienne compte, dans un terminal :\ngpg --import "
-    u"fichier-de-sa-clé.asc",
-    u"Le texte est signé par une clé qu'Orvenne ne connaît pas, ni vos clés GnuPG. La signature n'en donne que "
-    u"l'identifiant de clé {key} : comparez-le à la fin de l'empreinte de clé que publie l'auteur ; si elle finit "
-    u"ainsi, importez sa clé pour qu'Orvenne en tienne compte, dans un terminal :\ngpg --import "
-    u"fichier-de-sa-clé.asc"};
-#endif
-constexpr TSaid OtherSystem = {
-    u"La liste est signée avec {system} ({signature}), qu'Orvenne ne vérifie pas encore : cette signature ne "
-    u"prouve rien ici.",
-    u"Le fichier est signé avec {system} ({signature}), qu'Orvenne ne vérifie pas encore : cette signature ne "
-    u"prouve rien ici.",
-    u"Le texte est signé avec {system}, qu'Orvenne ne vérifie pas encore : cette signature ne prouve rien ici."};
-constexpr TSaid NoGpgv = {
-    u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.",
-    u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.",
-    u"La signature du texte collé n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent."};
-constexpr TSaid Unusable = {u"La signature {signature} n'a pas pu être vérifiée.",
-                            u"La signature {signature} n'a pas pu être vérifiée.",
-                            u"La signature du texte collé n'a pas pu être vérifiée."};
-constexpr TSaid SignatureFileStalled = {
-    u"La signature {signature} n'a pas pu être vérifiée : elle n'a pas pu être lue, son dossier ne répond pas.",
-    u"La signature {signature} n'a pas pu être vérifiée : elle n'a pas pu être lue, son dossier ne répond pas.",
-    u"La signature du texte collé n'a pas pu être vérifiée."};
-constexpr TSaid GpgvLate = {
-    u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
-    u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?).",
-    u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
-    u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?).",
-    u"La signature du texte collé n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
-    u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?)."};
-constexpr TSaid ChangedSinceSigned = {
-    u"Attention : la liste {name} a été modifiée après avoir été signée. Ne vous fiez pas à ses empreintes : "
-    u"téléchargez-la à nouveau depuis le site de l'auteur.",
-    u"Attention : le fichier {name} a été modifié après avoir été signé : sa signature {signature} ne lui "
-    u"correspond plus. Ne l'installez pas.",
-    u"Attention : le texte collé a été modifié après avoir été signé. Ne vous fiez pas à ses empreintes : "
-    u"copiez-le à nouveau depuis le site de l'auteur."};
-constexpr TSaid ChangedSinceSignedSummary = {u"liste {name} modifiée après sa signature",
-                                             u"fichier modifié après sa signature",
-                                             u"texte collé modifié après sa signature"};
-constexpr TSaid RevokedKey = {
-    u"Attention : la liste {name} est signée par une clé que son propriétaire a révoquée ({signer}). Ne vous y "
-    u"fiez pas.",
-    u"Attention : le fichier {name} est signé par une clé que son propriétaire a révoquée ({signer}). Ne "
-    u"l'installez pas.",
-    u"Attention : le texte collé est signé par une clé que son propriétaire a révoquée ({signer}). Ne vous y "
-    u"fiez pas."};
-constexpr TSaid RevokedKeySummary = {u"liste {name} signée par une clé révoquée",
-                                     u"fichier {name} signé par une clé révoquée",
-                                     u"texte collé signé par une clé révoquée"};
-constexpr TSaid SignedSummary = {u", signée par {signers}", u", fichier signé par {signers}",
-                                 u", texte signé par {signers}"};
-constexpr char16_t WeakKindProvesLess[] =
-    u"Mais une empreinte {kind} prouve seulement que le fichier est complet, pas qu'il vient de l'auteur.";
-constexpr char16_t UnsignedList[] =
-    u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
 
 // "A (clé …)", or "A (clé …), B (clé …) et C (clé …)"; with `keys`
 // false, the names alone.
@@ -646,41 +486,6 @@ std::u16string UnreadableReason(TFileFailure failure)
 
 namespace {
 
-// One sentence for one thing, another for several ({count} of them).
-struct TCounted {
-    const char16_t* One;
-    const char16_t* Several;
-
-    std::u16string For(std::size_t count, std::initializer_list<TPlaceholder> values) const
-    {
-        std::vector<TPlaceholder> all(values);
-        const std::u16string number = Number(count);
-        all.push_back({u"count", number});
-        return Filled(count == 1 ? One : Several, std::span<const TPlaceholder>(all));
-    }
-};
-
-constexpr TCounted AllConform = {u"Le fichier {names}, que nomme {list}, lui est conforme.",
-                                 u"Les {count} fichiers que nomme {list} et qui sont ici lui sont conformes."};
-constexpr TCounted SomeConform = {u"1 fichier sur {present} est conforme à {list}.",
-                                  u"{count} fichiers sur {present} sont conformes à {list}."};
-constexpr char16_t NoneConform[] = u"Aucun des {present} fichiers n'est conforme à {list}.";
-constexpr TCounted ModifiedFiles = {u"Fichier modifié : {names}.", u"{count} fichiers modifiés : {names}."};
-constexpr TCounted DisagreeingFiles = {
-    u"La liste donne des empreintes différentes pour {names} : il n'a pas pu être comparé.",
-    u"La liste donne des empreintes différentes pour {count} fichiers ({names}) : ils n'ont pas pu être comparés."};
-constexpr char16_t UnreadableFile[] = u"Impossible de lire {name} : {reason}";
-constexpr TCounted AbsentFiles = {
-    u"1 autre fichier que nomme la liste n'est pas ici : il n'a pas été vérifié.",
-    u"{count} autres fichiers que nomme la liste ne sont pas ici : ils n'ont pas été vérifiés."};
-constexpr TCounted RefusedFiles = {
-    u"1 ligne de la liste nomme un fichier hors de son dossier ({names}) : il n'a pas été lu.",
-    u"{count} lignes de la liste nomment des fichiers hors de son dossier ({names}) : ils n'ont pas été lus."};
-constexpr TCounted ConformSummary = {u"1 fichier conforme à {list}", u"{count} fichiers conformes à {list}"};
-constexpr TCounted ModifiedSummary = {u"1 fichier modifié sur {present}, selon {list}",
-                                      u"{count} fichiers modifiés sur {present}, selon {list}"};
-constexpr TCounted UncheckedSummary = {u"1 fichier non vérifié sur {present}, selon {list}",
-                                       u"{count} fichiers non vérifiés sur {present}, selon {list}"};
 
 // The first few names, quoted; the rest counted.
 std::u16string SomeNames(const std::vector<std::u16string>& names)
