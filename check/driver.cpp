@@ -140,6 +140,9 @@ void TDriver::StartRelease(const THandedList& list)
 {
     StopRead();
     TWindow& window = Window;
+    // No one file is the tally's: the file read before is forgotten with
+    // its field, so that nothing pasted since is judged against it.
+    Apply(Check.FileFieldEdited(u""));
     Window.SetFile(u"");
     // The captions name the kind the list gives, its strongest.
     TDigestKind kind = TDigestKind::Md5;

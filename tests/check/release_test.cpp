@@ -122,6 +122,27 @@ TEST(Release, TheTallyOfAFolder)
     }
 }
 
+// The file checked before a release is forgotten with its field: its
+// fingerprint pasted after the tally is judged against no file.
+TEST(Release, TheFileBeforeIsForgotten)
+{
+    TestFiles files;
+    const std::u16string before = files.Write(u"avant.iso", "a");
+    files.Write(u"un.iso", "a");
+    files.Write(u"deux.iso", "a");
+    const std::u16string list = files.Write(u"SHA256SUMS", ToUtf8(Sa + u"  un.iso\n" + Sa + u"  deux.iso\n"));
+    FakeWindow window;
+    window.Choose(before);
+    ASSERT_TRUE(window.Finish());
+    window.TakeMessage();
+    EXPECT_EQ(HandOver(list, window).Answer, TAnswer::Match);
+    window.CtrlV(Md5A);
+    ASSERT_TRUE(window.Finish());
+    const auto message = window.TakeMessage();
+    EXPECT_FALSE(message && message->Answer == TAnswer::Match) << ToUtf8(message->Text);
+    EXPECT_EQ(window.file, u"");
+}
+
 #ifndef _WIN32
 // A link that leads out of the folder is refused, as a path would be; a
 // file nobody may read is said, with why.
