@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 struct TReleaseReader::TState {
@@ -27,7 +28,14 @@ struct TReleaseReader::TState {
             Done[i].store(done, std::memory_order_relaxed);
             return !Cancelled.load(std::memory_order_relaxed);
         };
-        const TFileFingerprint read = ReadFile(file.Path, progress, file.Kinds, {});
+        // Nothing may leave a reading thread: a failure nobody expected
+        // (memory, most likely) is a read that failed, this file's alone.
+        TFileFingerprint read;
+        try {
+            read = ReadFile(file.Path, progress, file.Kinds, {});
+        } catch (const std::exception&) {
+            read.Failure = TFileFailure::ReadFault;
+        }
         Reads[i].Failure = read.Failure;
         if (!read.Ok())
             return;
@@ -38,32 +46,31 @@ struct TReleaseReader::TState {
 
     void Run(unsigned atOnce)
     {
-        try {
-            std::uint64_t total = 0;
-            for (const TReleaseFile& file : Release.Files) {
-                std::error_code error;
-                const auto size = std::filesystem::file_size(NativePath(file.Path), error);
-                total += error ? 0 : size;
-            }
-            Total.store(total, std::memory_order_relaxed);
-            const auto work = [this] {
-                for (std::size_t i; (i = Next.fetch_add(1)) < Release.Files.size();) {
-                    if (Cancelled.load(std::memory_order_relaxed))
-                        return;
-                    ReadOne(i);
-                }
-            };
-            std::vector<std::thread> readers;
-            for (unsigned i = 1; i < atOnce; ++i)
-                readers.emplace_back(work);
-            work();
-            for (std::thread& reader : readers)
-                reader.join();
-        } catch (const std::exception&) {
-            for (TReleaseRead& read : Reads)
-                if (read.Failure == TFileFailure::None && !read.Match)
-                    read.Failure = TFileFailure::ReadFault;
+        std::uint64_t total = 0;
+        for (const TReleaseFile& file : Release.Files) {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(NativePath(file.Path), error);
+            total += error ? 0 : size;
         }
+        Total.store(total, std::memory_order_relaxed);
+        const auto work = [this] {
+            for (std::size_t i; (i = Next.fetch_add(1)) < Release.Files.size();) {
+                if (Cancelled.load(std::memory_order_relaxed))
+                    return;
+                ReadOne(i);
+            }
+        };
+        std::vector<std::thread> readers;
+        for (unsigned i = 1; i < atOnce; ++i) {
+            try {
+                readers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // no thread to be had: the files are read one at a time
+            }
+        }
+        work();
+        for (std::thread& reader : readers)
+            reader.join();
         // Under the lock: once Stop has returned, the window this reaches
         // may be gone.
         std::lock_guard lock(FinishLock);

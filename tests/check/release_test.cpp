@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <filesystem>
 #include <thread>
 #ifndef _WIN32
@@ -312,6 +313,38 @@ TEST(Release, TwoAtATimeProgressAndStop)
     const auto tally = reading.Take(ended);
     ASSERT_TRUE(tally);
     EXPECT_EQ(tally->Answer, TAnswer::Modified) << "the stub gives no fingerprint";
+}
+
+// A read that fails where nobody expected (memory) is that file's failure
+// alone: the others are read and the tally said.
+TEST(Release, AnUnexpectedFailureIsOneFilesAlone)
+{
+    TRelease release;
+    release.List = u"SHA256SUMS";
+    for (const char16_t* name : {u"un.iso", u"deux.iso", u"trois.iso"})
+        release.Files.push_back({ToUtf8(name), name, {Sa, name, TDigestKind::Sha256, {}, 2},
+                                 Bit(TDigestKind::Sha256), false});
+    const TFileReader reader = [](const std::string& path, const TReadProgress&, TDigestKinds, const TFeed&) {
+        if (path == "deux.iso")
+            throw std::bad_alloc();
+        TFileFingerprint read;
+        read.Texts[TDigestKind::Sha256] = ToUtf8(Sa);
+        return read;
+    };
+    std::atomic<unsigned> ended{0};
+    TReleaseReader reading(reader);
+    reading.Start(release, [&](unsigned serial) { ended = serial; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ended == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(ended.load(), 0u);
+    const auto tally = reading.Take(ended);
+    ASSERT_TRUE(tally);
+    EXPECT_EQ(tally->Answer, TAnswer::Unreadable);
+    EXPECT_NE(tally->Text.find(u"2 fichiers sur 3 sont conformes"), std::u16string::npos) << ToUtf8(tally->Text);
+    EXPECT_NE(tally->Text.find(u"Impossible de lire «\u00a0deux.iso\u00a0» : Erreur de lecture."),
+              std::u16string::npos)
+        << ToUtf8(tally->Text);
 }
 
 // Escape during the reads: every read stops, no tally, the window free.
