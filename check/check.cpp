@@ -1,6 +1,6 @@
 #include "check.h"
 
-#include "drop.h"
+#include "given_path.h"
 #include "messages.h"
 #include "text.h"
 

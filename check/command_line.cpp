@@ -2,7 +2,7 @@
 
 #include "cpu.h"
 #include "digest.h"
-#include "drop.h"
+#include "given_path.h"
 #include "text.h"
 
 TCommandLine ReadCommandLine(const std::vector<std::string>& arguments, const std::string& program,

@@ -32,10 +32,3 @@ TDrop ReadDrop(std::string_view uriList);
 // The same for files named by path, as Windows' Explorer hands them over.
 TDrop ReadDroppedPaths(const std::vector<std::string>& paths);
 
-// The path that a text given for a file names, as people give it: with
-// blanks or a line break around it, in quotes (Explorer's « Copier en tant
-// que chemin d'accès » gives "C:\...\x.iso"), as a file:// address, or
-// starting with ~/ for the home folder. Any other text is the path itself.
-std::u16string PathAsGiven(std::u16string_view text);
-// The same for a path given as bytes, on the command line.
-std::string PathAsGiven(std::string_view text);

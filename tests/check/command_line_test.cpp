@@ -1,6 +1,6 @@
 // orvenne [FILE], --help, --version, and what is refused.
 #include "command_line.h"
-#include "drop.h"
+#include "given_path.h"
 #include "text.h"
 
 #include <cstdlib>
