@@ -160,11 +160,6 @@ TSignature ListSignature(const std::filesystem::path& path, const std::string& b
     return signature;
 }
 
-std::u16string Quoted(const std::u16string& text)
-{
-    return u"«\u00a0" + text + u"\u00a0»";
-}
-
 struct TCandidate {
     std::filesystem::path Path;
     std::string Name;

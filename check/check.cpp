@@ -10,22 +10,41 @@
 
 namespace {
 
-std::u16string Number(std::size_t n)
+// Every kind computed, as a sentence names them: "MD5, SHA-1, SHA-256,
+// SHA-512 ou BLAKE2b".
+std::u16string EveryKindName()
 {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
+    std::u16string said;
+    for (std::size_t i = 0; i < DigestKinds.size(); ++i) {
+        if (i > 0)
+            said += i + 1 == DigestKinds.size() ? u" ou " : u", ";
+        said += DigestKinds[i].Name;
+    }
+    return said;
 }
 
-std::u16string Quoted(std::u16string_view text)
+// Each length a fingerprint has, with the kinds that have it: "32 (MD5),
+// 40 (SHA-1), 64 (SHA-256) ou 128 (SHA-512, BLAKE2b)".
+std::u16string EveryLength()
 {
-    // Non-breaking spaces: a guillemet never ends or starts a line alone.
-    return u"«\u00a0" + std::u16string(text) + u"\u00a0»";
+    std::vector<std::pair<std::size_t, std::u16string>> lengths;
+    for (const TDigestInfo& info : DigestKinds) {
+        const auto same = std::find_if(lengths.begin(), lengths.end(),
+                                       [&](const auto& length) { return length.first == 2 * info.Size; });
+        if (same == lengths.end())
+            lengths.push_back({2 * info.Size, std::u16string(info.Name)});
+        else
+            same->second += u", " + std::u16string(info.Name);
+    }
+    std::sort(lengths.begin(), lengths.end());
+    std::u16string said;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        if (i > 0)
+            said += i + 1 == lengths.size() ? u" ou " : u", ";
+        said += Number(lengths[i].first) + u" (" + lengths[i].second + u")";
+    }
+    return said;
 }
-
-const std::u16string UnfinishedHint = u"\nLe téléchargement n'est peut-être pas terminé : attendez qu'il finisse, ou "
-                                      u"téléchargez le fichier à nouveau.";
-
-const std::u16string Computed = u"MD5, SHA-1, SHA-256, SHA-512 ou BLAKE2b";
 
 // Where two fingerprints of one length part, for eyes that compare them:
 // the first digit that differs, and each one's beginning up to the end of
@@ -58,8 +77,7 @@ std::u16string WhereTheyDiffer(std::u16string_view file, std::u16string_view giv
 std::u16string PasteTheRightOne(TDigestKind kind)
 {
     const std::u16string name = KindName(kind);
-    return u"\n" + Filled(u"Collez l'empreinte {kind} donnée par l'auteur pour ce fichier.",
-                          {{u"kind", name.empty() ? Computed : name}});
+    return u"\n" + Filled(PasteTheKind, {{u"kind", name.empty() ? EveryKindName() : name}});
 }
 
 // "DF9B 9C49 … 6294 BE9B": enough of a key Orvenne ships, named after its
@@ -86,9 +104,8 @@ std::u16string Signers(const TSignature& signature, bool keys)
         const auto& [signer, fingerprint] = signature.Signers[i];
         if (i > 0)
             said += i + 1 == count ? u" et " : u", ";
-        said += signer.empty() ? std::u16string(u"une clé") : signer;
-        if (keys)
-            said += u" (clé " + KeyShown(fingerprint) + u")";
+        const std::u16string name = signer.empty() ? std::u16string(SomeKey) : signer;
+        said += keys ? Filled(SignerWithKey, {{u"signer", name}, {u"key", KeyShown(fingerprint)}}) : name;
     }
     return said;
 }
@@ -99,7 +116,7 @@ std::u16string SignatureLine(TSigned what, const TSignature& signature)
 {
     const std::u16string named = Quoted(signature.File);
     const std::u16string expiry = signature.Expired ? FrenchDate(signature.Expired) : std::u16string(u"depuis");
-    const std::u16string signer = signature.Signer.empty() ? std::u16string(u"une clé") : signature.Signer;
+    const std::u16string signer = signature.Signer.empty() ? std::u16string(SomeKey) : signature.Signer;
     switch (signature.State) {
     case TSignatureState::Good: {
         std::u16string line =
@@ -154,7 +171,7 @@ std::optional<TMessage> SignatureWarning(TSigned what, const TSignature& signatu
 {
     const std::u16string named = Quoted(what.Name);
     const std::u16string file = Quoted(signature.File);
-    const std::u16string signer = signature.Signer.empty() ? std::u16string(u"une clé") : signature.Signer;
+    const std::u16string signer = signature.Signer.empty() ? std::u16string(SomeKey) : signature.Signer;
     const std::initializer_list<TPlaceholder> values = {{u"name", named}, {u"signature", file}, {u"signer", signer}};
     if (signature.State == TSignatureState::Bad)
         return TMessage{TAnswer::BadSignature, Filled(ChangedSinceSigned.For(what.Thing), values), true,
@@ -178,7 +195,7 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
     const bool file = what.Thing == TSigned::File;
     const bool list = what.Thing == TSigned::List;
     if (message.Answer == TAnswer::Match && list)
-        message.Summary = u"conforme à " + Quoted(what.Name);
+        message.Summary = Filled(ConformToList, {{u"list", Quoted(what.Name)}});
     // A download with no signature of its own is the rule; a list's is worth saying.
     if (signature.State == TSignatureState::None && !list)
         return message;
@@ -188,16 +205,15 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
         // file's (another version's, most likely), not evidence of a change.
         if (file && message.Answer == TAnswer::Modified)
             return {TAnswer::OtherFile,
-                    u"Cette empreinte n'est pas celle de " + Quoted(what.Name) +
-                        u", mais ce fichier est signé par son auteur. " + line +
-                        u"\nL'empreinte est sans doute celle d'une autre version." + PasteTheRightOne(kind),
+                    Filled(OtherVersionSigned, {{u"name", Quoted(what.Name)}, {u"signature", line}}) +
+                        PasteTheRightOne(kind),
                     true};
         if (message.Answer == TAnswer::Match && (file || StrengthOf(kind) >= StrengthOf(TDigestKind::Sha256)))
             message.Summary += Filled(SignedSummary.For(what.Thing), {{u"signers", Signers(signature, false)}});
     } else if (list && signature.State == TSignatureState::None && message.Answer == TAnswer::Match) {
-        message.Summary += u", non signée";
+        message.Summary += UnsignedListSummary;
     } else if (list && signature.State == TSignatureState::UnknownKey && message.Answer == TAnswer::Match) {
-        message.Summary += u", signée par une clé qu'Orvenne ne connaît pas";
+        message.Summary += UnknownKeyListSummary;
     }
     // However the list was signed, MD5 and SHA-1 prove no more than a whole download.
     if (!file && message.Answer == TAnswer::Match && signature.State != TSignatureState::None &&
@@ -229,20 +245,13 @@ TMessage SignatureAlone(std::u16string_view name, const TSignature& signature)
 std::optional<TMessage> ProgramWarning(std::u16string_view name, const TSignature& signature)
 {
     const std::u16string named = Quoted(name);
-    const std::u16string signer =
-        signature.Signer.empty() ? std::u16string(u"un éditeur que Windows reconnaît") : signature.Signer;
+    const std::u16string signer = signature.Signer.empty() ? std::u16string(SomePublisher) : signature.Signer;
     if (signature.State == TSignatureState::Bad)
-        return TMessage{TAnswer::BadSignature,
-                        Filled(u"Attention : le programme {name} a été modifié après avoir été signé par son éditeur : "
-                               u"sa signature ne lui correspond plus. Ne l'installez pas.",
-                               {{u"name", named}}),
-                        true, u"programme modifié après sa signature"};
+        return TMessage{TAnswer::BadSignature, Filled(ProgramChangedSinceSigned, {{u"name", named}}), true,
+                        ProgramChangedSummary};
     if (signature.State == TSignatureState::Revoked)
-        return TMessage{TAnswer::RevokedKey,
-                        Filled(u"Attention : le programme {name} est signé avec un certificat révoqué, ou que Windows "
-                               u"refuse ({signer}). Ne l'installez pas.",
-                               {{u"name", named}, {u"signer", signer}}),
-                        true, u"programme signé par un certificat révoqué"};
+        return TMessage{TAnswer::RevokedKey, Filled(ProgramRevoked, {{u"name", named}, {u"signer", signer}}), true,
+                        ProgramRevokedSummary};
     return std::nullopt;
 }
 
@@ -253,8 +262,7 @@ TMessage WithProgramSignature(TMessage message, std::u16string_view name, const 
     if (message.Answer != TAnswer::Match && message.Answer != TAnswer::Modified)
         return message;
     const std::u16string named = Quoted(name);
-    const std::u16string signer =
-        signature.Signer.empty() ? std::u16string(u"un éditeur que Windows reconnaît") : signature.Signer;
+    const std::u16string signer = signature.Signer.empty() ? std::u16string(SomePublisher) : signature.Signer;
     std::u16string line;
     switch (signature.State) {
     case TSignatureState::Bad:
@@ -265,24 +273,20 @@ TMessage WithProgramSignature(TMessage message, std::u16string_view name, const 
         // fingerprint that differs may be another version's, or a program
         // padded since; not evidence enough either way.
         if (message.Answer == TAnswer::Modified) {
-            line = u"Le programme porte pourtant une signature valable de " + signer +
-                   u" : l'empreinte est peut-être celle d'une autre version. Dans le doute, ne l'installez pas.";
+            line = Filled(ProgramSignedAnyway, {{u"signer", signer}});
             break;
         }
-        line = u"Programme signé par " + signer + u".";
-        message.Summary += u", programme signé par " + signer;
+        line = Filled(ProgramSigned, {{u"signer", signer}});
+        message.Summary += Filled(ProgramSignedFact, {{u"signer", signer}});
         break;
     case TSignatureState::ExpiredKey:
-        line = u"Programme signé par " + signer +
-               u", avec un certificat qui a expiré depuis et sans horodatage : la signature ne prouve plus qui l'a "
-               u"publié.";
+        line = Filled(ProgramCertificateExpired, {{u"signer", signer}});
         break;
     case TSignatureState::UnknownKey:
-        line = u"Le programme est signé au nom de " + Quoted(signer) +
-               u", mais avec un certificat que Windows ne reconnaît pas : cette signature ne prouve pas qui l'a publié.";
+        line = Filled(ProgramCertificateUnknown, {{u"signer", Quoted(signer)}});
         break;
     case TSignatureState::None:
-        line = u"Ce programme n'est pas signé par son éditeur.";
+        line = ProgramUnsigned;
         break;
     case TSignatureState::Unchecked:
     case TSignatureState::Unusable:
@@ -290,7 +294,7 @@ TMessage WithProgramSignature(TMessage message, std::u16string_view name, const 
     case TSignatureState::WeakDigest:
     case TSignatureState::Future:
     case TSignatureState::OtherSystem:
-        line = u"La signature du programme n'a pas pu être vérifiée.";
+        line = ProgramUnchecked;
         break;
     }
     message.Text += u"\n" + line;
@@ -305,11 +309,10 @@ std::optional<TMessage> ProgramAlone(std::u16string_view name, const TSignature&
         return warning;
     if (signature.State != TSignatureState::Good)
         return std::nullopt;
-    const std::u16string signer =
-        signature.Signer.empty() ? std::u16string(u"un éditeur que Windows reconnaît") : signature.Signer;
+    const std::u16string signer = signature.Signer.empty() ? std::u16string(SomePublisher) : signature.Signer;
     return TMessage{TAnswer::Match,
-                    Filled(u"Vous pouvez installer le logiciel\nProgramme signé par {signer}.", {{u"signer", signer}}),
-                    false, Filled(u"programme signé par {signer}", {{u"signer", signer}})};
+                    u"Vous pouvez installer le logiciel\n" + Filled(ProgramSigned, {{u"signer", signer}}), false,
+                    Filled(ProgramSignedSummary, {{u"signer", signer}})};
 }
 
 // The reference's line with the text compared, and its kind.
@@ -365,23 +368,19 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
     const TDigestKind kind = KindOf(line);
     if (reference.TooLong)
         return {TAnswer::TooLong,
-                u"Le texte collé est trop long pour une liste d'empreintes : plus de " + Number(LargestReference) +
-                    u" caractères." + PasteTheRightOne(TDigestKind::Untold),
+                Filled(TextTooLong, {{u"count", Number(LargestReference)}}) + PasteTheRightOne(TDigestKind::Untold),
                 true};
     if (reference.Status == TPick::NoLine)
         return {TAnswer::NoLineForFile,
-                u"Le texte collé donne plusieurs empreintes, et aucune pour le fichier " + Quoted(chosenName) +
-                    u"." + PasteTheRightOne(TDigestKind::Untold),
+                Filled(NoLineForTheFile, {{u"name", Quoted(chosenName)}}) + PasteTheRightOne(TDigestKind::Untold),
                 true};
     if (reference.Status == TPick::Disagree)
         return {TAnswer::Disagree,
-                u"Le texte collé donne pour le fichier " + Quoted(chosenName) +
-                    u" des empreintes différentes d'une même sorte : une seule peut être la bonne." +
-                    PasteTheRightOne(TDigestKind::Untold),
+                Filled(LinesDisagree, {{u"name", Quoted(chosenName)}}) + PasteTheRightOne(TDigestKind::Untold),
                 true};
     const std::u16string& text = reference.Text;
     if (text.empty())
-        return {TAnswer::NeedReference, u"Collez d'abord l'empreinte MD5 donnée par l'auteur", false};
+        return {TAnswer::NeedReference, Filled(PasteFirst, {{u"kind", EveryKindName()}}), false};
 
     std::u16string strangers;
     for (char16_t c : text)
@@ -392,14 +391,13 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
         for (char16_t c : strangers)
             shown += (shown.empty() ? u"" : u", ") + Quoted(std::u16string(1, c));
         return {TAnswer::NotHex,
-                u"Cette empreinte contient des caractères qui ne sont pas des chiffres hexadécimaux "
-                u"(0 à 9, a à f) : " + shown + u"." + PasteTheRightOne(kind),
+                Filled(NotHexDigits, {{u"characters", shown}}) + PasteTheRightOne(kind),
                 true};
     }
 
     if (kind == TDigestKind::Other)
         return {TAnswer::OtherKind,
-                u"Orvenne ne calcule pas les empreintes " + line.Tag + u"." + PasteTheRightOne(TDigestKind::Untold),
+                Filled(KindNotComputed, {{u"tag", line.Tag}}) + PasteTheRightOne(TDigestKind::Untold),
                 true};
     if (const TDigestKinds needed = Needed(reference)) {
         bool computed = false;
@@ -409,38 +407,40 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
                 computed = computed || !computedText.empty();
                 if (SameIgnoringCase(text, computedText))
                     return {TAnswer::Match, u"Vous pouvez installer le logiciel", false,
-                            u"conforme à l'empreinte " + KindName(kind)};
+                            Filled(ConformToKind, {{u"kind", KindName(kind)}})};
             }
         // Never a verdict on a fingerprint that was not computed.
         if (!computed)
             return {TAnswer::Unreadable, std::u16string(u"Impossible de lire ce fichier\nErreur de lecture."), true};
         if (!line.Name.empty() && NameMatch(line.Name, chosenName) == TNameMatch::No)
             return {TAnswer::OtherFile,
-                    u"Cette empreinte est celle du fichier " + Quoted(BaseName(line.Name)) + u", et non de " +
-                        Quoted(chosenName) + u"." + PasteTheRightOne(kind),
+                    Filled(AnotherFilesLine, {{u"other", Quoted(BaseName(line.Name))}, {u"name", Quoted(chosenName)}}) +
+                        PasteTheRightOne(kind),
                     true};
         if (reference.Several)
             return {TAnswer::NoLineForFile,
-                    u"Le texte collé donne plusieurs empreintes côte à côte, sans dire laquelle est celle de " +
-                        Quoted(chosenName) + u"." + PasteTheRightOne(TDigestKind::Untold),
+                    Filled(SideBySide, {{u"name", Quoted(chosenName)}}) + PasteTheRightOne(TDigestKind::Untold),
                     true};
         std::u16string differ;
         for (TDigestKind kind : ComputedKinds)
             if (Has(needed, kind) && differ.empty() && !texts[kind].empty())
                 differ = WhereTheyDiffer(texts[kind], text);
         return {TAnswer::Modified,
-                u"Attention ce logiciel à été modifié" + (unfinishedDownload ? UnfinishedHint : u"") + differ, true,
+                u"Attention ce logiciel à été modifié" +
+                    (unfinishedDownload ? u"\n" + std::u16string(UnfinishedDownload) : std::u16string()) + differ,
+                true,
                 u"modifié"};
     }
     if (line.Kind != TDigestKind::Untold)
         return {TAnswer::WrongLength,
-                u"Une empreinte " + KindName(kind) + u" compte " + Number(DigitsOf(kind)) +
-                    u" chiffres hexadécimaux ; celle-ci en compte " + Number(text.size()) +
-                    u".\nVérifiez qu'elle a été copiée en entier.",
+                Filled(WrongLengthOfKind, {{u"kind", KindName(kind)},
+                                           {u"digits", Number(DigitsOf(kind))},
+                                           {u"count", Number(text.size())}}) +
+                    u"\n" + CopiedWhole,
                 true};
     return {TAnswer::WrongLength,
-            u"Une empreinte compte 32 chiffres hexadécimaux (MD5), 40 (SHA-1), 64 (SHA-256) ou 128 (SHA-512, "
-            u"BLAKE2b) ; celle-ci en compte " + Number(text.size()) + u".\nVérifiez qu'elle a été copiée en entier.",
+            Filled(WrongLengthOfAny, {{u"lengths", EveryLength()}, {u"count", Number(text.size())}}) + u"\n" +
+                CopiedWhole,
             true};
 }
 
@@ -576,7 +576,7 @@ TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& 
         if (ProvesAuthor(signature) && StrengthOf(weakest) >= StrengthOf(TDigestKind::Sha256))
             summary += Filled(SignedSummary.List, {{u"signers", Signers(signature, false)}});
         else if (signature.State == TSignatureState::None)
-            summary += u", non signée";
+            summary += UnsignedListSummary;
         return {TAnswer::Match, u"Vous pouvez installer le logiciel" + tally, false, summary};
     }
     const std::u16string summary = !modified.empty()
@@ -738,8 +738,7 @@ TMessage TCheck::VerdictNow() const
     // author's own signature.
     if (message.Answer == TAnswer::StaleClipboard && ProvesAuthor(signature)) {
         TMessage alone = SignatureAlone(name, signature);
-        alone.Text += u"\nL'empreinte du presse-papiers ne correspond pas à ce fichier : elle est sans doute celle "
-                      u"d'un autre.";
+        alone.Text += u"\n" + std::u16string(StaleClipboardBesideSignature);
         return alone;
     }
     return WithSignature(message, {TSigned::File, name}, signature, KindOf(LineOf(Reference)));
@@ -752,15 +751,14 @@ TMessage TCheck::ReferenceVerdict() const
     // one has the same bytes.
     if (CarriedTo(Path) && message.Answer != TAnswer::Match)
         return {TAnswer::PreviousFile,
-                u"Cette empreinte est celle du fichier choisi avant, " + Quoted(BaseName(MatchedFile)) +
-                    u", et non de " + Quoted(BaseName(Path)) + u"." + PasteTheRightOne(KindOf(LineOf(Reference))),
+                Filled(PreviousFilesLine, {{u"other", Quoted(BaseName(MatchedFile))}, {u"name", Quoted(BaseName(Path))}}) +
+                    PasteTheRightOne(KindOf(LineOf(Reference))),
                 true};
     // A fingerprint copied for something else, long ago maybe, or a line
     // for another version of a download of the same name: no alarm about
     // this file on the clipboard's word, until the person makes it theirs.
     const TMessage stale = {TAnswer::StaleClipboard,
-                            u"L'empreinte du presse-papiers ne correspond pas à ce fichier" +
-                                PasteTheRightOne(KindOf(LineOf(Reference))),
+                            StaleClipboard + PasteTheRightOne(KindOf(LineOf(Reference))),
                             true};
     if (!Taken) {
         if (FromNamedList)
@@ -776,14 +774,12 @@ TMessage TCheck::ReferenceVerdict() const
     if (Taken->Origin == TTaken::Clipboard) {
         if (message.Answer == TAnswer::Modified)
             return stale;
-        message.Text += u"\nEmpreinte prise dans le presse-papiers.";
+        message.Text += u"\n" + std::u16string(TakenFromClipboard);
         return message;
     }
     if (message.Answer == TAnswer::Disagree)
         return {TAnswer::Disagree,
-                u"Les fichiers d'empreintes à côté de " + Quoted(BaseName(Path)) +
-                    u" lui donnent des empreintes différentes d'une même sorte : une seule peut être la bonne." +
-                    PasteTheRightOne(TDigestKind::Untold),
+                Filled(ListsBesideDisagree, {{u"name", Quoted(BaseName(Path))}}) + PasteTheRightOne(TDigestKind::Untold),
                 true};
     // A list changed since it was signed, or signed by a revoked key, is
     // said to be, whatever the others say.
@@ -792,7 +788,7 @@ TMessage TCheck::ReferenceVerdict() const
         message = HearOthers(message, overruled);
     if (message.Answer == TAnswer::Disagree)
         return message;
-    message.Text += u"\nEmpreinte lue dans " + Quoted(Taken->Source) + u".";
+    message.Text += u"\n" + Filled(ReadFromList, {{u"list", Quoted(Taken->Source)}});
     TMessage said = WithSignature(message, {TSigned::List, Taken->Source}, Taken->Signature, KindOf(LineOf(Reference)));
     if (!overruled.empty() && (said.Answer == TAnswer::Match || said.Answer == TAnswer::Modified))
         said.Text += u"\n" + overruled;

@@ -1,4 +1,5 @@
 #include "job.h"
+#include "messages.h"
 
 #include "beside.h"
 #include "detached.h"
@@ -84,11 +85,9 @@ std::optional<unsigned> PercentOf(std::uint64_t done, std::uint64_t total)
 std::u16string ReadingText(std::optional<unsigned> percent)
 {
     // Escape is said where the eyes are.
-    constexpr std::u16string_view Stop = u" — Échap pour arrêter";
     if (!percent)
-        return u"Lecture en cours…" + std::u16string(Stop);
-    const std::string digits = std::to_string(*percent);
-    return u"Lecture en cours : " + std::u16string(digits.begin(), digits.end()) + u"\u00a0%" + std::u16string(Stop);
+        return std::u16string(Reading);
+    return Filled(ReadingPercent, {{u"percent", Number(*percent)}});
 }
 
 std::optional<unsigned> TFingerprintJob::Percent() const

@@ -182,8 +182,7 @@ struct TCounted {
     std::u16string For(std::size_t count, std::initializer_list<TPlaceholder> values) const
     {
         std::vector<TPlaceholder> all(values);
-        const std::string digits = std::to_string(count);
-        const std::u16string number(digits.begin(), digits.end());
+        const std::u16string number = Number(count);
         all.push_back({u"count", number});
         return Filled(count == 1 ? One : Several, std::span<const TPlaceholder>(all));
     }
@@ -210,3 +209,80 @@ inline constexpr TCounted ModifiedSummary = {u"1 fichier modifié sur {present},
                                              u"{count} fichiers modifiés sur {present}, selon {list}"};
 inline constexpr TCounted UncheckedSummary = {u"1 fichier non vérifié sur {present}, selon {list}",
                                               u"{count} fichiers non vérifiés sur {present}, selon {list}"};
+
+// Where the fingerprint will be, while the file is read.
+inline constexpr char16_t Reading[] = u"Lecture en cours… — Échap pour arrêter";
+inline constexpr char16_t ReadingPercent[] = u"Lecture en cours : {percent}\u00a0% — Échap pour arrêter";
+
+// A fingerprint compared: why there is none to compare, what the person does
+// next, where it came from.
+inline constexpr char16_t PasteTheKind[] = u"Collez l'empreinte {kind} donnée par l'auteur pour ce fichier.";
+inline constexpr char16_t PasteFirst[] = u"Collez d'abord l'empreinte {kind} donnée par l'auteur";
+inline constexpr char16_t ConformToKind[] = u"conforme à l'empreinte {kind}";
+inline constexpr char16_t TextTooLong[] =
+    u"Le texte collé est trop long pour une liste d'empreintes : plus de {count} caractères.";
+inline constexpr char16_t NoLineForTheFile[] =
+    u"Le texte collé donne plusieurs empreintes, et aucune pour le fichier {name}.";
+inline constexpr char16_t LinesDisagree[] =
+    u"Le texte collé donne pour le fichier {name} des empreintes différentes d'une même sorte : une seule peut "
+    u"être la bonne.";
+inline constexpr char16_t ListsBesideDisagree[] =
+    u"Les fichiers d'empreintes à côté de {name} lui donnent des empreintes différentes d'une même sorte : une "
+    u"seule peut être la bonne.";
+inline constexpr char16_t NotHexDigits[] =
+    u"Cette empreinte contient des caractères qui ne sont pas des chiffres hexadécimaux (0 à 9, a à f) : "
+    u"{characters}.";
+inline constexpr char16_t KindNotComputed[] = u"Orvenne ne calcule pas les empreintes {tag}.";
+inline constexpr char16_t AnotherFilesLine[] = u"Cette empreinte est celle du fichier {other}, et non de {name}.";
+inline constexpr char16_t PreviousFilesLine[] =
+    u"Cette empreinte est celle du fichier choisi avant, {other}, et non de {name}.";
+inline constexpr char16_t SideBySide[] =
+    u"Le texte collé donne plusieurs empreintes côte à côte, sans dire laquelle est celle de {name}.";
+inline constexpr char16_t WrongLengthOfKind[] =
+    u"Une empreinte {kind} compte {digits} chiffres hexadécimaux ; celle-ci en compte {count}.";
+// {lengths}: "32 (MD5), 40 (SHA-1), 64 (SHA-256) ou 128 (SHA-512, BLAKE2b)".
+inline constexpr char16_t WrongLengthOfAny[] =
+    u"Une empreinte compte {lengths} chiffres hexadécimaux ; celle-ci en compte {count}.";
+inline constexpr char16_t CopiedWhole[] = u"Vérifiez qu'elle a été copiée en entier.";
+inline constexpr char16_t UnfinishedDownload[] =
+    u"Le téléchargement n'est peut-être pas terminé : attendez qu'il finisse, ou téléchargez le fichier à nouveau.";
+inline constexpr char16_t StaleClipboard[] = u"L'empreinte du presse-papiers ne correspond pas à ce fichier.";
+inline constexpr char16_t StaleClipboardBesideSignature[] =
+    u"L'empreinte du presse-papiers ne correspond pas à ce fichier : elle est sans doute celle d'un autre.";
+inline constexpr char16_t TakenFromClipboard[] = u"Empreinte prise dans le presse-papiers.";
+inline constexpr char16_t ReadFromList[] = u"Empreinte lue dans {list}.";
+inline constexpr char16_t OtherVersionSigned[] =
+    u"Cette empreinte n'est pas celle de {name}, mais ce fichier est signé par son auteur. {signature}\n"
+    u"L'empreinte est sans doute celle d'une autre version.";
+inline constexpr char16_t SignerWithKey[] = u"{signer} (clé {key})";
+inline constexpr char16_t SomeKey[] = u"une clé";
+// The title's summary of a match: what was matched, then what each
+// signature adds to it, a fact after a comma.
+inline constexpr char16_t ConformToList[] = u"conforme à {list}";
+inline constexpr char16_t UnsignedListSummary[] = u", non signée";
+inline constexpr char16_t UnknownKeyListSummary[] = u", signée par une clé qu'Orvenne ne connaît pas";
+
+// A Windows program's own signature, as Windows judges it.
+inline constexpr char16_t SomePublisher[] = u"un éditeur que Windows reconnaît";
+inline constexpr char16_t ProgramChangedSinceSigned[] =
+    u"Attention : le programme {name} a été modifié après avoir été signé par son éditeur : sa signature ne lui "
+    u"correspond plus. Ne l'installez pas.";
+inline constexpr char16_t ProgramChangedSummary[] = u"programme modifié après sa signature";
+inline constexpr char16_t ProgramRevoked[] =
+    u"Attention : le programme {name} est signé avec un certificat révoqué, ou que Windows refuse ({signer}). Ne "
+    u"l'installez pas.";
+inline constexpr char16_t ProgramRevokedSummary[] = u"programme signé par un certificat révoqué";
+inline constexpr char16_t ProgramSignedAnyway[] =
+    u"Le programme porte pourtant une signature valable de {signer} : l'empreinte est peut-être celle d'une autre "
+    u"version. Dans le doute, ne l'installez pas.";
+inline constexpr char16_t ProgramSigned[] = u"Programme signé par {signer}.";
+inline constexpr char16_t ProgramSignedSummary[] = u"programme signé par {signer}";
+inline constexpr char16_t ProgramSignedFact[] = u", programme signé par {signer}";
+inline constexpr char16_t ProgramCertificateExpired[] =
+    u"Programme signé par {signer}, avec un certificat qui a expiré depuis et sans horodatage : la signature ne "
+    u"prouve plus qui l'a publié.";
+inline constexpr char16_t ProgramCertificateUnknown[] =
+    u"Le programme est signé au nom de {signer}, mais avec un certificat que Windows ne reconnaît pas : cette "
+    u"signature ne prouve pas qui l'a publié.";
+inline constexpr char16_t ProgramUnsigned[] = u"Ce programme n'est pas signé par son éditeur.";
+inline constexpr char16_t ProgramUnchecked[] = u"La signature du programme n'a pas pu être vérifiée.";

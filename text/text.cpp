@@ -154,3 +154,14 @@ std::u16string InGroupsOfFour(std::u16string_view digits, std::size_t groupsPerL
     }
     return grouped;
 }
+
+std::u16string Quoted(std::u16string_view text)
+{
+    return u"«\u00a0" + std::u16string(text) + u"\u00a0»";
+}
+
+std::u16string Number(std::uint64_t n)
+{
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}

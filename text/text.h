@@ -2,6 +2,7 @@
 // POSIX systems and UTF-8 on Windows; the windows hold UTF-16.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <span>
@@ -34,6 +35,12 @@ struct TPlaceholder {
 };
 std::u16string Filled(std::u16string_view sentence, std::initializer_list<TPlaceholder> values);
 std::u16string Filled(std::u16string_view sentence, std::span<const TPlaceholder> values);
+
+// A name as sentences quote it: « x.iso », with non-breaking spaces, so
+// that a guillemet never ends or starts a line alone.
+std::u16string Quoted(std::u16string_view text);
+// A count in digits, as sentences write it.
+std::u16string Number(std::uint64_t n);
 
 // Whole texts equal, ASCII letter case aside.
 bool SameIgnoringCase(std::u16string_view a, std::u16string_view b);

@@ -169,7 +169,10 @@ private slots:
         QTest::newRow("sizes, and the same name in a folder")
             << changed + "  10128  po/" + name + "\n" + md5 + "  4521  " + name + "\n" << md5 << Match << none;
         QTest::newRow("Markdown") << "- **MD5 :** `" + md5 + "`" << md5 << Match << none;
-        QTest::newRow("prefix") << md5.left(16) << md5.left(16) << "Une empreinte compte 32 chiffres" << warning;
+        QTest::newRow("prefix") << md5.left(16) << md5.left(16)
+                                << "Une empreinte compte 32 (MD5), 40 (SHA-1), 64 (SHA-256) ou 128 (SHA-512, BLAKE2b) "
+                                   "chiffres hexadécimaux ; celle-ci en compte 16."
+                                << warning;
         QTest::newRow("one digit changed") << changed << changed << Mismatch << warning;
         QTest::newRow("empty file's fingerprint") << EmptyMd5 << EmptyMd5 << Mismatch << warning;
     }
@@ -382,7 +385,8 @@ private slots:
 
         form->Edit3->clear();
         QVERIFY(PickFile(download, 0).empty());
-        QVERIFY(IsBox(ClickVerify(), "Collez d'abord l'empreinte MD5 donnée par l'auteur"));
+        QVERIFY(IsBox(ClickVerify(),
+                      "Collez d'abord l'empreinte MD5, SHA-1, SHA-256, SHA-512 ou BLAKE2b donnée par l'auteur"));
     }
 
     void typedPathIsReadBeforeTheVerdict()

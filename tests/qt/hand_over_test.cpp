@@ -217,7 +217,7 @@ private slots:
                                          << "Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers."
                                          << QMessageBox::NoIcon;
         QTest::newRow("another one") << false
-                                     << "L'empreinte du presse-papiers ne correspond pas à ce fichier\n"
+                                     << "L'empreinte du presse-papiers ne correspond pas à ce fichier.\n"
                                         "Collez l'empreinte SHA-256 donnée par l'auteur pour ce fichier."
                                      << QMessageBox::Warning;
     }
