@@ -1,5 +1,7 @@
 #include "cpu.h"
 
+#include "digest.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -67,22 +69,46 @@ TFeatures Detect()
 
 const TFeatures Features = Detect();
 
-// The one vector path each engine has, where it has one.
-bool Runs(TDigestKind kind, TEnginePath path)
+// What a path needs of the processor, whichever engine has it.
+bool CanRun(TEnginePath path)
 {
     switch (path) {
     case TEnginePath::Portable:
-        return IsComputed(kind);
+        return true;
     case TEnginePath::ShaExtensions:
-        return Features.Sha && (kind == TDigestKind::Sha1 || kind == TDigestKind::Sha256);
+        return Features.Sha;
     case TEnginePath::AvxBmi2:
-        return Features.AvxBmi2 && kind == TDigestKind::Sha512;
+        return Features.AvxBmi2;
     case TEnginePath::Avx2:
-        return Features.Avx2 && kind == TDigestKind::Blake2b;
+        return Features.Avx2;
     case TEnginePath::Avx512:
-        return Features.Avx512 && kind == TDigestKind::Sha512;
+        return Features.Avx512;
     }
     return false;
+}
+
+// A path the processor runs at the speed it was written for: BLAKE2b's
+// four lanes, one dependent chain, lose to the portable code's four chains
+// where vector adds are slow.
+bool Quick(TEnginePath path)
+{
+    return path != TEnginePath::Avx2 || Features.QuickVectors;
+}
+
+// The table's row for `path` of `kind`; none when that engine has no such path.
+const TPathCost* CostOf(TDigestKind kind, TEnginePath path)
+{
+    if (!IsComputed(kind))
+        return nullptr;
+    for (const TPathCost& one : DigestInfo(kind).Paths)
+        if (one.Cost > 0 && one.Path == path)
+            return &one;
+    return nullptr;
+}
+
+bool Runs(TDigestKind kind, TEnginePath path)
+{
+    return CostOf(kind, path) != nullptr && CanRun(path);
 }
 
 constexpr TEnginePath AllPaths[] = {TEnginePath::Portable, TEnginePath::ShaExtensions, TEnginePath::AvxBmi2,
@@ -92,9 +118,9 @@ constexpr TEnginePath AllPaths[] = {TEnginePath::Portable, TEnginePath::ShaExten
 
 TEnginePath FastestPath(TDigestKind kind)
 {
-    if (kind == TDigestKind::Blake2b && !Features.QuickVectors)
-        return TEnginePath::Portable;
-    return PathsAvailable(kind).back();
+    const std::vector<TEnginePath> paths = PathsAvailable(kind);
+    const auto fastest = std::find_if(paths.rbegin(), paths.rend(), Quick);
+    return fastest == paths.rend() ? TEnginePath::Portable : *fastest;
 }
 
 namespace {
@@ -148,29 +174,8 @@ TEnginePath EnginePath(TDigestKind kind)
 
 double CostAgainstMd5(TDigestKind kind)
 {
-    switch (EnginePath(kind)) {
-    case TEnginePath::Portable:
-        switch (kind) {
-        case TDigestKind::Sha1:
-            return 1.7;
-        case TDigestKind::Sha256:
-            return 2.6;
-        case TDigestKind::Sha512:
-            return 1.1;
-        case TDigestKind::Blake2b:
-            return 0.66;
-        default:
-            return 1;
-        }
-    case TEnginePath::ShaExtensions:
-        return 0.45;
-    case TEnginePath::AvxBmi2:
-    case TEnginePath::Avx512:
-        return 0.83;
-    case TEnginePath::Avx2:
-        return 0.6;
-    }
-    return 1;
+    const TPathCost* cost = CostOf(kind, EnginePath(kind));
+    return cost ? cost->Cost : 1;
 }
 
 bool UsePath(TDigestKind kind, TEnginePath path)

@@ -26,8 +26,8 @@ const char* PathName(TEnginePath path);
 std::vector<TEnginePath> PathsAvailable(TDigestKind kind);
 
 // The path `kind` runs unless told otherwise: the fastest on this
-// processor (the last available, but for BLAKE2b's vector code where
-// vector adds are slow).
+// processor (the last available, but for vector code that this processor
+// runs slowly: BLAKE2b's where vector adds are slow).
 TEnginePath FastestPath(TDigestKind kind);
 
 // Where vector adds take as long as scalar ones: not on AMD's Zen 5
@@ -52,8 +52,7 @@ TEnginePath DefaultPath(TDigestKind kind, std::optional<TEnginePath> forced);
 TEnginePath EnginePath(TDigestKind kind);
 
 // Roughly what a byte costs `kind` on the path it runs now, against MD5's,
-// as measured on AMD Zen 3 and Zen 5: only the order counts, for a read
-// that shares its digests between two threads.
+// from the table of kinds.
 double CostAgainstMd5(TDigestKind kind);
 
 // Tests and benchmarks only, never while that engine computes: `kind`

@@ -1,10 +1,12 @@
 // The digest room's one table of kinds: for each fingerprint Orvenne
-// computes, its name, the tags that name it, its length, its strength and
-// its engine's start, feed and close. Everything that depends on the kind
+// computes, its name, the tags that name it, its length, its strength, the
+// paths its engine has with what a byte costs on each, and its engine's
+// start, feed and close. Everything that depends on the kind
 // (the check's rules, the reader, the tests) reads it here instead of
 // switching on the kind.
 #pragma once
 
+#include "cpu.h"
 #include "engines.h"
 #include "kind.h"
 #include "md5.h"
@@ -25,6 +27,15 @@ union TDigestWork {
 
 inline constexpr std::size_t LargestDigest = 64; // bytes
 
+// One path an engine has, and roughly what a byte costs it there against
+// MD5's portable code, as measured on AMD Zen 3 and Zen 5: only the order
+// counts, for a read that shares its digests between two threads.
+struct TPathCost {
+    TEnginePath Path = TEnginePath::Portable;
+    double Cost = 0; // 0: no such path
+};
+inline constexpr std::size_t MostPaths = 3;
+
 struct TDigestInfo {
     TDigestKind Kind;
     std::u16string_view Name; // as people read it: "SHA-256"
@@ -36,6 +47,8 @@ struct TDigestInfo {
     std::array<std::u16string_view, 2> LabelWords;
     std::size_t Size; // bytes of digest: twice as many hexadecimal digits
     int Strength;     // the larger, the harder to forge a file for it
+    // Its portable path first, then the others, the fastest last.
+    std::array<TPathCost, MostPaths> Paths;
     void (*Start)(TDigestWork& work);
     // Any length; no alignment asked.
     void (*Feed)(TDigestWork& work, const void* input, std::size_t length);

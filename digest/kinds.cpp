@@ -25,31 +25,37 @@ using TSha512Calls = TCalls<&TDigestWork::Sha512, TSha512Digest, Sha512Start, Sh
 using TBlake2bCalls = TCalls<&TDigestWork::Blake2b, TBlake2bDigest, Blake2bStart, Blake2bFeed, Blake2bClose>;
 
 constexpr std::array<TDigestInfo, DigestKindCount> Table = {{
-    {TDigestKind::Md5, u"MD5", {u"MD5", u""}, {u"MD5", u""}, 16, 1, TMd5Calls::DoStart, TMd5Calls::DoFeed,
-     TMd5Calls::DoClose},
-    {TDigestKind::Sha1, u"SHA-1", {u"SHA1", u""}, {u"SHA1", u""}, 20, 2, TSha1Calls::DoStart, TSha1Calls::DoFeed,
+    {TDigestKind::Md5, u"MD5", {u"MD5", u""}, {u"MD5", u""}, 16, 1, {{{TEnginePath::Portable, 1}}},
+     TMd5Calls::DoStart, TMd5Calls::DoFeed, TMd5Calls::DoClose},
+    {TDigestKind::Sha1, u"SHA-1", {u"SHA1", u""}, {u"SHA1", u""}, 20, 2,
+     {{{TEnginePath::Portable, 1.7}, {TEnginePath::ShaExtensions, 0.45}}}, TSha1Calls::DoStart, TSha1Calls::DoFeed,
      TSha1Calls::DoClose},
-    {TDigestKind::Sha256, u"SHA-256", {u"SHA256", u"SHA2256"}, {u"SHA256", u"SHA2256"}, 32, 3, TSha256Calls::DoStart,
+    {TDigestKind::Sha256, u"SHA-256", {u"SHA256", u"SHA2256"}, {u"SHA256", u"SHA2256"}, 32, 3,
+     {{{TEnginePath::Portable, 2.6}, {TEnginePath::ShaExtensions, 0.45}}}, TSha256Calls::DoStart,
      TSha256Calls::DoFeed, TSha256Calls::DoClose},
-    {TDigestKind::Sha512, u"SHA-512", {u"SHA512", u"SHA2512"}, {u"SHA512", u"SHA2512"}, 64, 4, TSha512Calls::DoStart,
-     TSha512Calls::DoFeed, TSha512Calls::DoClose},
+    {TDigestKind::Sha512, u"SHA-512", {u"SHA512", u"SHA2512"}, {u"SHA512", u"SHA2512"}, 64, 4,
+     {{{TEnginePath::Portable, 1.1}, {TEnginePath::AvxBmi2, 0.83}, {TEnginePath::Avx512, 0.83}}},
+     TSha512Calls::DoStart, TSha512Calls::DoFeed, TSha512Calls::DoClose},
     // b2sum's tag is BLAKE2b, or BLAKE2b-<bits> for a shorter digest.
     {TDigestKind::Blake2b, u"BLAKE2b", {u"BLAKE2B", u"BLAKE2B512"}, {u"BLAKE2", u"B2SUM"}, 64, 4,
-     TBlake2bCalls::DoStart, TBlake2bCalls::DoFeed, TBlake2bCalls::DoClose},
+     {{{TEnginePath::Portable, 0.66}, {TEnginePath::Avx2, 0.6}}}, TBlake2bCalls::DoStart, TBlake2bCalls::DoFeed,
+     TBlake2bCalls::DoClose},
 }};
 
 constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < Table.size(); ++i)
-        if (Table[i].Kind != ComputedKinds[i] || KindIndex(Table[i].Kind) != i || Table[i].Size > LargestDigest)
+        if (Table[i].Kind != ComputedKinds[i] || KindIndex(Table[i].Kind) != i || Table[i].Size > LargestDigest ||
+            Table[i].Paths[0].Path != TEnginePath::Portable || Table[i].Paths[0].Cost <= 0)
             return false;
     return true;
 }
-static_assert(RowsInOrder(), "one row for each kind computed, in the enum's order");
+static_assert(RowsInOrder(), "one row for each kind computed, in the enum's order, each with its portable path");
 
 } // namespace
 
-const std::array<TDigestInfo, DigestKindCount> DigestKinds = Table;
+// Constant: the engines' paths are chosen from it before main.
+constinit const std::array<TDigestInfo, DigestKindCount> DigestKinds = Table;
 
 const TDigestInfo& DigestInfo(TDigestKind kind)
 {
