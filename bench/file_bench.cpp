@@ -5,7 +5,7 @@
 #include "bench_common.h"
 #include "job.h"
 #include "through_worker.h"
-#include "md5.h"
+#include "digest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,13 +99,13 @@ void PrintRatios(int rounds)
         memory.push_back(Seconds([] { benchmark::DoNotOptimize(InMemory()); }));
         read.push_back(Seconds([&] { r = ThroughWorker(); }));
         coreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
-        same = same && r.Fingerprint == expected;
+        same = same && r.Text(TDigestKind::Md5) == FingerprintText(expected);
 
         DropFromCache();
         coldRead.push_back(Seconds([&] { r = ThroughWorker(); }));
         DropFromCache();
         coldCoreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
-        same = same && r.Fingerprint == expected;
+        same = same && r.Text(TDigestKind::Md5) == FingerprintText(expected);
     }
     const double mib = double(FileSize) / (1 << 20);
     std::printf("\n1 GiB, %d interleaved rounds (MiB/s)%s\n", rounds, same ? "" : "  FINGERPRINTS DIFFER");
@@ -133,8 +133,8 @@ void PrintSecondDigestRatio(int rounds)
         paired.push_back(Seconds([&] { b = ThroughWorker(both); }));
         DropFromCache();
         coldPaired.push_back(Seconds([&] { c = ThroughWorker(both); }));
-        same = same && a.Fingerprint == b.Fingerprint && b.Text(TDigestKind::Sha256).size() == 64 &&
-               c.Fingerprint == b.Fingerprint && c.Text(TDigestKind::Sha256) == b.Text(TDigestKind::Sha256);
+        same = same && a.Text(TDigestKind::Md5) == b.Text(TDigestKind::Md5) && b.Text(TDigestKind::Sha256).size() == 64 &&
+               c.Text(TDigestKind::Md5) == b.Text(TDigestKind::Md5) && c.Text(TDigestKind::Sha256) == b.Text(TDigestKind::Sha256);
     }
     std::printf("ratio MD5+SHA-256 file path / MD5 file path: %.3f%s\n", Median(alone) / Median(paired),
                 same ? "" : "  FINGERPRINTS DIFFER");
@@ -178,7 +178,7 @@ void PrintLargeColdRatio(int rounds)
         cold.push_back(Seconds([&] { c = readLarge(); }));
         DropFromCache(LargePath);
         coldCoreutils.push_back(Seconds([&] { benchmark::DoNotOptimize(std::system(md5sum.c_str())); }));
-        same = same && w.Fingerprint == first.Fingerprint && c.Fingerprint == first.Fingerprint;
+        same = same && w.Text(TDigestKind::Md5) == first.Text(TDigestKind::Md5) && c.Text(TDigestKind::Md5) == first.Text(TDigestKind::Md5);
     }
     const double mib = double(LargeSize) / (1 << 20);
     std::printf("\n4 GiB, %d interleaved rounds (MiB/s)%s\n", rounds, same ? "" : "  FINGERPRINTS DIFFER");

@@ -57,7 +57,7 @@ int main()
         memory.push_back(Seconds([&] { InMemory(bytes); }));
         read.push_back(Seconds([&] { result = ThroughWorker(path); }));
         paired.push_back(Seconds([&] { pair = ThroughWorker(path, both); }));
-        same = same && result.Ok() && result.Fingerprint == expected && pair.Fingerprint == expected &&
+        same = same && result.Ok() && result.Text(TDigestKind::Md5) == FingerprintText(expected) && pair.Text(TDigestKind::Md5) == FingerprintText(expected) &&
                pair.Text(TDigestKind::Sha256) == HexText(Sha256Sum(bytes.data(), bytes.size()).data(), 32);
     }
     std::filesystem::remove(file);

@@ -1,6 +1,6 @@
 // Our engine against OpenSSL's MD5 (EVP), the same buffers in one run.
 #include "bench_common.h"
-#include "md5.h"
+#include "digest.h"
 #include "random_bytes.h"
 
 #include <benchmark/benchmark.h>

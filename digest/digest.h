@@ -9,7 +9,6 @@
 #include "cpu.h"
 #include "engines.h"
 #include "kind.h"
-#include "md5.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +75,9 @@ TDigestKinds KindsOfDigits(std::size_t digits);
 // Any digest's bytes as lowercase hexadecimal digits, byte 0 first, high
 // nibble first.
 std::string HexText(const std::uint8_t* bytes, std::size_t length);
+
+// MD5's digest as HexText writes it: 32 digits.
+std::string FingerprintText(TFingerprint fingerprint);
 
 // The digest of `length` bytes at once, as HexText writes it.
 std::string DigestText(TDigestKind kind, const void* input, std::size_t length);

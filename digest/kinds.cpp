@@ -18,7 +18,7 @@ struct TCalls {
     }
 };
 
-using TMd5Calls = TCalls<&TDigestWork::Md5, TFingerprint, Md5Start, Md5FeedAll, Md5Close>;
+using TMd5Calls = TCalls<&TDigestWork::Md5, TFingerprint, Md5Start, Md5Feed, Md5Close>;
 using TSha1Calls = TCalls<&TDigestWork::Sha1, TSha1Digest, Sha1Start, Sha1Feed, Sha1Close>;
 using TSha256Calls = TCalls<&TDigestWork::Sha256, TSha256Digest, Sha256Start, Sha256Feed, Sha256Close>;
 using TSha512Calls = TCalls<&TDigestWork::Sha512, TSha512Digest, Sha512Start, Sha512Feed, Sha512Close>;

@@ -1,4 +1,4 @@
-#include "md5.h"
+#include "engines.h"
 
 #include "block_buffer.h"
 
@@ -219,14 +219,11 @@ void Md5Start(TMd5Work& work)
     work.Pending = {};
 }
 
-void Md5Feed(TMd5Work& work, const void* input, std::uint32_t length)
+void Md5Feed(TMd5Work& work, const void* input, std::size_t length)
 {
     const std::size_t held = (work.BitCount[0] >> 3) & 63;
-    const std::uint32_t added = length << 3;
-    work.BitCount[0] += added;
-    if (work.BitCount[0] < added)
-        ++work.BitCount[1];
-    work.BitCount[1] += length >> 29;
+    const std::uint64_t bits = (std::uint64_t(work.BitCount[1]) << 32 | work.BitCount[0]) + (std::uint64_t(length) << 3);
+    work.BitCount = {std::uint32_t(bits), std::uint32_t(bits >> 32)};
     FeedBlocks(work.Pending, held, input, length,
                [&](const std::uint8_t* data, std::size_t count) { Md5Blocks(work, data, count); });
 }
@@ -241,17 +238,7 @@ void Md5Close(TMd5Work& work, TFingerprint& fingerprint)
     work = TMd5Work{};
 }
 
-void Md5FeedAll(TMd5Work& work, const void* input, std::size_t length)
-{
-    const auto* bytes = static_cast<const std::uint8_t*>(input);
-    // Pieces of a whole number of blocks, each under 4 GiB.
-    constexpr std::size_t Piece = std::size_t(1) << 30;
-    for (; length > Piece; bytes += Piece, length -= Piece)
-        Md5Feed(work, bytes, std::uint32_t(Piece));
-    Md5Feed(work, bytes, std::uint32_t(length));
-}
-
 TFingerprint Md5Sum(const void* input, std::size_t length)
 {
-    return SumOf(Md5Start, Md5FeedAll, Md5Close, input, length);
+    return SumOf(Md5Start, Md5Feed, Md5Close, input, length);
 }

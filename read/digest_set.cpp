@@ -129,8 +129,6 @@ void TDigestSet::Close(TFileFingerprint& result)
         std::uint8_t digest[LargestDigest];
         info.Close(Works[info.Kind], digest);
         result.Texts[info.Kind] = HexText(digest, info.Size);
-        if (info.Kind == TDigestKind::Md5)
-            std::copy_n(digest, result.Fingerprint.size(), result.Fingerprint.begin());
     }
 }
 

@@ -44,11 +44,10 @@ struct TFileStamp {
 
 struct TFileFingerprint {
     TFileFailure Failure = TFileFailure::None;
-    TFingerprint Fingerprint{}; // MD5, meaningful only without a failure, when it was asked for
-    std::uint64_t Length = 0;   // bytes read
-    TFileStamp Stamp;           // the file read, as it stood when opened
+    std::uint64_t Length = 0; // bytes read
+    TFileStamp Stamp;         // the file read, as it stood when opened
     // Each kind's digest as lowercase hexadecimal digits, by kind; empty
-    // for those not asked for.
+    // for those not asked for, and for every kind after a failure.
     TByKind<std::string> Texts;
 
     bool Ok() const { return Failure == TFileFailure::None; }

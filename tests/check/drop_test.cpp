@@ -2,7 +2,7 @@
 #include "beside.h"
 #include "drop.h"
 #include "fake_window.h"
-#include "md5.h"
+#include "digest.h"
 
 #include <gtest/gtest.h>
 

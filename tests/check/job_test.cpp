@@ -84,7 +84,7 @@ TEST_F(JobTest, ReadsOnItsOwnThreadAndSaysWhenDone)
     ASSERT_TRUE(WaitFinished(60s));
     EXPECT_NE(reader, caller);
     ASSERT_TRUE(job.Result().Fingerprint.Ok());
-    EXPECT_EQ(FingerprintText(job.Result().Fingerprint.Fingerprint), oracle::Md5sum({path}).at(0));
+    EXPECT_EQ(job.Result().Fingerprint.Text(TDigestKind::Md5), oracle::Md5sum({path}).at(0));
     EXPECT_EQ(job.BytesRead(), job.Total());
     EXPECT_EQ(job.Total(), 40u << 20);
     EXPECT_FALSE(job.Result().UnfinishedDownload);

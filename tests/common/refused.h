@@ -17,6 +17,6 @@ inline void ExpectRefused(const std::string& path, TFileFailure failure)
     });
     EXPECT_EQ(result.Failure, failure) << "'" << path << "'";
     EXPECT_FALSE(result.Ok()) << "'" << path << "'";
-    EXPECT_EQ(result.Fingerprint, TFingerprint{}) << "'" << path << "'";
+    EXPECT_EQ(result.Texts, TByKind<std::string>{}) << "'" << path << "'";
     EXPECT_EQ(told, 0) << "'" << path << "'";
 }

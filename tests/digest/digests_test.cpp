@@ -233,3 +233,70 @@ TEST(EnginePaths, ForcedByTheEnvironmentAndChosenByTheProcessor)
 
 } // namespace
 
+
+namespace {
+
+// The digest type a Close writes.
+template <typename Work, typename Written>
+Written DigestWritten(void (*)(Work&, Written&));
+
+// A run fed whole and in three pieces to copies of one seeded record: both
+// must close to the same digest. The record fed whole is returned, open.
+template <typename Work, typename Feed, typename Close>
+Work FedBothWays(const Work& seeded, Feed feed, Close close)
+{
+    std::vector<std::uint8_t> run(300);
+    for (std::size_t i = 0; i < run.size(); ++i)
+        run[i] = std::uint8_t(i * 7 + 1);
+    Work whole = seeded, pieces = seeded;
+    feed(whole, run.data(), run.size());
+    feed(pieces, run.data(), 1);
+    feed(pieces, run.data() + 1, 130);
+    feed(pieces, run.data() + 131, run.size() - 131);
+    Work closed = whole;
+    decltype(DigestWritten(close)) wholeDigest, piecesDigest;
+    close(closed, wholeDigest);
+    close(pieces, piecesDigest);
+    EXPECT_EQ(wholeDigest, piecesDigest) << "whole and in pieces";
+    return whole;
+}
+
+} // namespace
+
+// Counts past 4 GiB, and BLAKE2b's past 2^64 bytes, without reading that
+// much: a record seeded with such a count, 64 bytes short of the line,
+// takes 300 bytes across it and carries. The digests of a whole file past
+// 4 GiB are read_large_tests'.
+TEST(LargeCounts, SeededRecordsCarryPastTheLine)
+{
+    const std::uint64_t FourGiB = std::uint64_t(1) << 32;
+
+    TMd5Work md5;
+    Md5Start(md5);
+    const std::uint64_t md5Bits = 8 * (FourGiB - 64);
+    md5.BitCount = {std::uint32_t(md5Bits), std::uint32_t(md5Bits >> 32)};
+    const TMd5Work md5After = FedBothWays(md5, Md5Feed, Md5Close);
+    const std::uint64_t bitsAfter = md5Bits + 8 * 300;
+    EXPECT_EQ(md5After.BitCount[0], std::uint32_t(bitsAfter)) << "MD5, low word";
+    EXPECT_EQ(md5After.BitCount[1], std::uint32_t(bitsAfter >> 32)) << "MD5, high word";
+
+    TSha256Work sha256;
+    Sha256Start(sha256);
+    sha256.Count = FourGiB - 64;
+    EXPECT_EQ(FedBothWays(sha256, Sha256Feed, Sha256Close).Count, FourGiB + 236) << "SHA-256";
+
+    TSha512Work sha512;
+    Sha512Start(sha512);
+    sha512.Count = FourGiB - 128;
+    EXPECT_EQ(FedBothWays(sha512, Sha512Feed, Sha512Close).Count, FourGiB + 172) << "SHA-512";
+
+    // BLAKE2b counts the bytes it has compressed, and holds the last block
+    // back for Close: of 300 bytes, two blocks are compressed.
+    TBlake2bWork blake2b;
+    Blake2bStart(blake2b);
+    blake2b.Count = {~std::uint64_t(0) - 127, 0};
+    const TBlake2bWork blake2bAfter = FedBothWays(blake2b, Blake2bFeed, Blake2bClose);
+    EXPECT_EQ(blake2bAfter.Count[0], 128u) << "BLAKE2b, low word";
+    EXPECT_EQ(blake2bAfter.Count[1], 1u) << "BLAKE2b, high word";
+    EXPECT_EQ(blake2bAfter.Held, 44u) << "BLAKE2b";
+}

@@ -1,4 +1,4 @@
-#include "md5.h"
+#include "digest.h"
 #include "oracle.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +67,10 @@ std::string DigestInPieces(const std::string& message, const std::vector<std::si
     Md5Start(work);
     std::size_t from = 0;
     for (std::size_t cut : cuts) {
-        Md5Feed(work, message.data() + from, std::uint32_t(cut - from));
+        Md5Feed(work, message.data() + from, cut - from);
         from = cut;
     }
-    Md5Feed(work, message.data() + from, std::uint32_t(message.size() - from));
+    Md5Feed(work, message.data() + from, message.size() - from);
     TFingerprint fingerprint;
     Md5Close(work, fingerprint);
     return FingerprintText(fingerprint);
@@ -109,7 +109,7 @@ TEST(Md5Engine, DigestTable)
             std::vector<char> buffer(n + offset);
             std::memcpy(buffer.data() + offset, message.data(), n);
             Md5Start(work);
-            Md5Feed(work, buffer.data() + offset, std::uint32_t(n));
+            Md5Feed(work, buffer.data() + offset, n);
             Md5Close(work, fingerprint);
             EXPECT_EQ(FingerprintText(fingerprint), row.expected) << "from offset " << offset;
         }
@@ -121,7 +121,7 @@ TEST(Md5Engine, EmptyFeedChangesNothingAndCloseWipesTheRecord)
     const std::string message = "a message that leaves bytes waiting in the block";
     TMd5Work work;
     Md5Start(work);
-    Md5Feed(work, message.data(), std::uint32_t(message.size()));
+    Md5Feed(work, message.data(), message.size());
     const TMd5Work before = work;
     Md5Feed(work, message.data(), 0);
     EXPECT_EQ(std::memcmp(&before, &work, sizeof work), 0);
@@ -181,7 +181,7 @@ TEST(Md5Engine, HighWordOfTheBitCount)
 
     TMd5Work whole;
     Md5Start(whole);
-    Md5Feed(whole, bytes, std::uint32_t(length));
+    Md5Feed(whole, bytes, length);
     EXPECT_EQ(whole.BitCount[1], 1u);
     EXPECT_EQ(whole.BitCount[0], 8000u);
 
@@ -192,7 +192,7 @@ TEST(Md5Engine, HighWordOfTheBitCount)
     const std::uint32_t first = (std::uint32_t(1) << 29) - 7;
     Md5Feed(pieces, bytes, first);
     EXPECT_EQ(pieces.BitCount[1], 0u);
-    Md5Feed(pieces, bytes + first, std::uint32_t(length - first));
+    Md5Feed(pieces, bytes + first, length - first);
     EXPECT_EQ(std::memcmp(&whole, &pieces, sizeof whole), 0);
 
     TFingerprint a, b;

@@ -57,7 +57,7 @@ TEST_F(FileFingerprintTest, MatchesMd5sumAtEverySize)
                     return true;
                 });
             ASSERT_TRUE(result.Ok());
-            EXPECT_EQ(FingerprintText(result.Fingerprint), expected[i]);
+            EXPECT_EQ(result.Text(TDigestKind::Md5), expected[i]);
             EXPECT_EQ(result.Length, size);
             // Told before the first byte, then as it goes, up to the whole.
             ASSERT_FALSE(seen.empty());
@@ -101,9 +101,6 @@ TEST_F(FileFingerprintTest, DigestsSharedBetweenThreadsMatchCoreutils)
                 ASSERT_TRUE(result.Ok());
                 for (TDigestKind kind : ComputedKinds)
                     EXPECT_EQ(result.Text(kind), Has(set.kinds, kind) ? expected[kind] : "") << oracle::Tool(kind);
-                if (Has(set.kinds, TDigestKind::Md5)) {
-                    EXPECT_EQ(FingerprintText(result.Fingerprint), expected[TDigestKind::Md5]);
-                }
             }
     }
 }
@@ -152,8 +149,8 @@ TEST_F(FileFingerprintTest, PseudoFilesAreReadThrough)
         const std::string expected = oracle::Md5sumOfCommand(std::string("cat ") + path);
         const TFileFingerprint result = FileFingerprint(path);
         ASSERT_TRUE(result.Ok());
-        EXPECT_NE(FingerprintText(result.Fingerprint), "d41d8cd98f00b204e9800998ecf8427e");
-        EXPECT_EQ(FingerprintText(result.Fingerprint), expected);
+        EXPECT_NE(result.Text(TDigestKind::Md5), "d41d8cd98f00b204e9800998ecf8427e");
+        EXPECT_EQ(result.Text(TDigestKind::Md5), expected);
     }
 }
 
@@ -186,7 +183,7 @@ TEST_F(FileFingerprintTest, FileThatGrowsIsReadAsItWasOpened)
                 return true;
             });
         ASSERT_TRUE(result.Ok());
-        EXPECT_EQ(FingerprintText(result.Fingerprint), before);
+        EXPECT_EQ(result.Text(TDigestKind::Md5), before);
         EXPECT_EQ(fs::file_size(path), 15000u);
     }
 }
@@ -214,7 +211,7 @@ TEST_F(FileFingerprintTest, CancelStopsTheReadWithNoFingerprint)
                     return !stopped;
                 });
             EXPECT_EQ(result.Failure, TFileFailure::Cancelled);
-            EXPECT_EQ(result.Fingerprint, TFingerprint{});
+            EXPECT_EQ(result.Texts, TByKind<std::string>{});
             EXPECT_EQ(toldAfterNo, 0);
             EXPECT_LT(last, length / 8);
         }

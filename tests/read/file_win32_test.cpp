@@ -124,7 +124,7 @@ TEST_F(FileWin32Test, ReadsEverySizeWithProgressAndAUtf8Name)
             return true;
         });
         ASSERT_TRUE(result.Ok()) << size;
-        EXPECT_EQ(FingerprintText(result.Fingerprint), Md5Of(bytes)) << size;
+        EXPECT_EQ(result.Text(TDigestKind::Md5), Md5Of(bytes)) << size;
         EXPECT_EQ(result.Length, size);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.front(), 0u);
@@ -161,7 +161,7 @@ TEST_F(FileWin32Test, ShrinkingIsAReadFaultAndGrowingReadsAsOpened)
         return true;
     });
     ASSERT_TRUE(grown.Ok());
-    EXPECT_EQ(FingerprintText(grown.Fingerprint), Md5Of(bytes));
+    EXPECT_EQ(grown.Text(TDigestKind::Md5), Md5Of(bytes));
 }
 
 TEST_F(FileWin32Test, AJobReadsOffTheCallersThreadAndStopsOnCancel)
@@ -180,7 +180,7 @@ TEST_F(FileWin32Test, AJobReadsOffTheCallersThreadAndStopsOnCancel)
         });
         std::unique_lock lock(mutex);
         ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(60), [&] { return finished; }));
-        EXPECT_EQ(FingerprintText(job.Result().Fingerprint.Fingerprint), Md5Of(bytes));
+        EXPECT_EQ(job.Result().Fingerprint.Text(TDigestKind::Md5), Md5Of(bytes));
     }
 
     // Sparse on the Linux side: 4 GiB that cost no disk.

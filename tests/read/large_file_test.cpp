@@ -64,5 +64,4 @@ TEST_F(LargeFile, PastFourGibibytesEveryDigestInOneRead)
     EXPECT_EQ(result.Length, std::uint64_t(Length));
     for (TDigestKind kind : ComputedKinds)
         EXPECT_EQ(result.Text(kind), expected[kind]) << oracle::Tool(kind);
-    EXPECT_EQ(FingerprintText(result.Fingerprint), expected[TDigestKind::Md5]);
 }
