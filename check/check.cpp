@@ -208,7 +208,7 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
                     Filled(OtherVersionSigned, {{u"name", Quoted(what.Name)}, {u"signature", line}}) +
                         PasteTheRightOne(kind),
                     true};
-        if (message.Answer == TAnswer::Match && (file || StrengthOf(kind) >= StrengthOf(TDigestKind::Sha256)))
+        if (message.Answer == TAnswer::Match && (file || !Collides(kind)))
             message.Summary += Filled(SignedSummary.For(what.Thing), {{u"signers", Signers(signature, false)}});
     } else if (list && signature.State == TSignatureState::None && message.Answer == TAnswer::Match) {
         message.Summary += UnsignedListSummary;
@@ -217,7 +217,7 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
     }
     // However the list was signed, MD5 and SHA-1 prove no more than a whole download.
     if (!file && message.Answer == TAnswer::Match && signature.State != TSignatureState::None &&
-        StrengthOf(kind) < StrengthOf(TDigestKind::Sha256))
+        Collides(kind))
         line += u" " + Filled(WeakKindProvesLess, {{u"kind", KindName(kind)}});
     message.Text += u"\n" + line;
     return message;
@@ -534,6 +534,7 @@ TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& 
         else
             modified.push_back(file.Name);
     }
+    const bool anyCollides = Collides(weakest);
     const bool all = conform.size() == release.Files.size();
     const std::initializer_list<TPlaceholder> named = {{u"list", list}, {u"present", present}};
 
@@ -559,7 +560,7 @@ TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& 
     const TSignature& signature = release.Signature;
     std::u16string signatureLine = SignatureLine(what, signature);
     // However the list was signed, MD5 and SHA-1 prove no more than whole files.
-    if (signature.State != TSignatureState::None && StrengthOf(weakest) < StrengthOf(TDigestKind::Sha256))
+    if (signature.State != TSignatureState::None && anyCollides)
         signatureLine += u" " + Filled(WeakKindProvesLess, {{u"kind", KindName(weakest)}});
     if (!signatureLine.empty())
         lines.push_back(signatureLine);
@@ -573,7 +574,7 @@ TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& 
     }
     if (all) {
         std::u16string summary = ConformSummary.For(conform.size(), {{u"list", list}});
-        if (ProvesAuthor(signature) && StrengthOf(weakest) >= StrengthOf(TDigestKind::Sha256))
+        if (ProvesAuthor(signature) && !anyCollides)
             summary += Filled(SignedSummary.List, {{u"signers", Signers(signature, false)}});
         else if (signature.State == TSignatureState::None)
             summary += UnsignedListSummary;

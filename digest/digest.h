@@ -46,6 +46,9 @@ struct TDigestInfo {
     std::array<std::u16string_view, 2> LabelWords;
     std::size_t Size; // bytes of digest: twice as many hexadecimal digits
     int Strength;     // the larger, the harder to forge a file for it
+    // Collisions can be made (MD5, SHA-1): a forger can have two files of
+    // one digest, and an author's signature over that digest vouch for both.
+    bool Collides;
     // Its portable path first, then the others, the fastest last.
     std::array<TPathCost, MostPaths> Paths;
     void (*Start)(TDigestWork& work);
@@ -67,6 +70,9 @@ const TDigestInfo& DigestInfo(TDigestKind kind);
 std::u16string KindName(TDigestKind kind);
 std::size_t DigitsOf(TDigestKind kind);
 int StrengthOf(TDigestKind kind);
+// A digest whose collisions are known: a signed list of them proves a
+// whole download, never the author's. True for Untold and Other.
+bool Collides(TDigestKind kind);
 
 // The kinds whose fingerprints have `digits` hexadecimal digits: SHA-512
 // and BLAKE2b share 128.

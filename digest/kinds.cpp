@@ -25,19 +25,19 @@ using TSha512Calls = TCalls<&TDigestWork::Sha512, TSha512Digest, Sha512Start, Sh
 using TBlake2bCalls = TCalls<&TDigestWork::Blake2b, TBlake2bDigest, Blake2bStart, Blake2bFeed, Blake2bClose>;
 
 constexpr std::array<TDigestInfo, DigestKindCount> Table = {{
-    {TDigestKind::Md5, u"MD5", {u"MD5", u""}, {u"MD5", u""}, 16, 1, {{{TEnginePath::Portable, 1}}},
+    {TDigestKind::Md5, u"MD5", {u"MD5", u""}, {u"MD5", u""}, 16, 1, true, {{{TEnginePath::Portable, 1}}},
      TMd5Calls::DoStart, TMd5Calls::DoFeed, TMd5Calls::DoClose},
-    {TDigestKind::Sha1, u"SHA-1", {u"SHA1", u""}, {u"SHA1", u""}, 20, 2,
+    {TDigestKind::Sha1, u"SHA-1", {u"SHA1", u""}, {u"SHA1", u""}, 20, 2, true,
      {{{TEnginePath::Portable, 1.7}, {TEnginePath::ShaExtensions, 0.45}}}, TSha1Calls::DoStart, TSha1Calls::DoFeed,
      TSha1Calls::DoClose},
-    {TDigestKind::Sha256, u"SHA-256", {u"SHA256", u"SHA2256"}, {u"SHA256", u"SHA2256"}, 32, 3,
+    {TDigestKind::Sha256, u"SHA-256", {u"SHA256", u"SHA2256"}, {u"SHA256", u"SHA2256"}, 32, 3, false,
      {{{TEnginePath::Portable, 2.6}, {TEnginePath::ShaExtensions, 0.45}}}, TSha256Calls::DoStart,
      TSha256Calls::DoFeed, TSha256Calls::DoClose},
-    {TDigestKind::Sha512, u"SHA-512", {u"SHA512", u"SHA2512"}, {u"SHA512", u"SHA2512"}, 64, 4,
+    {TDigestKind::Sha512, u"SHA-512", {u"SHA512", u"SHA2512"}, {u"SHA512", u"SHA2512"}, 64, 4, false,
      {{{TEnginePath::Portable, 1.1}, {TEnginePath::AvxBmi2, 0.83}, {TEnginePath::Avx512, 0.83}}},
      TSha512Calls::DoStart, TSha512Calls::DoFeed, TSha512Calls::DoClose},
     // b2sum's tag is BLAKE2b, or BLAKE2b-<bits> for a shorter digest.
-    {TDigestKind::Blake2b, u"BLAKE2b", {u"BLAKE2B", u"BLAKE2B512"}, {u"BLAKE2", u"B2SUM"}, 64, 4,
+    {TDigestKind::Blake2b, u"BLAKE2b", {u"BLAKE2B", u"BLAKE2B512"}, {u"BLAKE2", u"B2SUM"}, 64, 4, false,
      {{{TEnginePath::Portable, 0.66}, {TEnginePath::Avx2, 0.6}}}, TBlake2bCalls::DoStart, TBlake2bCalls::DoFeed,
      TBlake2bCalls::DoClose},
 }};
@@ -75,6 +75,11 @@ std::size_t DigitsOf(TDigestKind kind)
 int StrengthOf(TDigestKind kind)
 {
     return IsComputed(kind) ? DigestInfo(kind).Strength : 0;
+}
+
+bool Collides(TDigestKind kind)
+{
+    return !IsComputed(kind) || DigestInfo(kind).Collides;
 }
 
 TDigestKinds KindsOfDigits(std::size_t digits)
