@@ -115,7 +115,7 @@ std::u16string Signers(const TSignature& signature, bool keys)
 std::u16string SignatureLine(TSigned what, const TSignature& signature)
 {
     const std::u16string named = Quoted(signature.File);
-    const std::u16string expiry = signature.Expired ? FrenchDate(signature.Expired) : std::u16string(u"depuis");
+    const std::u16string expiry = signature.Expired ? FrenchDate(signature.Expired) : std::u16string();
     const std::u16string signer = signature.Signer.empty() ? std::u16string(SomeKey) : signature.Signer;
     switch (signature.State) {
     case TSignatureState::Good: {
@@ -132,10 +132,11 @@ std::u16string SignatureLine(TSigned what, const TSignature& signature)
         return line;
     }
     case TSignatureState::ExpiredKey:
-        return Filled(SignedByExpiredKey.For(what.Thing),
+        return Filled((signature.Expired ? SignedByExpiredKey : SignedByExpiredKeyUndated).For(what.Thing),
                       {{u"signer", signer}, {u"date", FrenchDate(signature.Created)}, {u"expiry", expiry}});
     case TSignatureState::ExpiredSignature:
-        return Filled(SignatureExpired.For(what.Thing), {{u"signature", named}, {u"expiry", expiry}});
+        return Filled((signature.Expired ? SignatureExpired : SignatureExpiredUndated).For(what.Thing),
+                      {{u"signature", named}, {u"expiry", expiry}});
     case TSignatureState::WeakDigest:
         return Filled(SignatureWeak.For(what.Thing), {{u"signature", named}});
     case TSignatureState::Future:

@@ -49,6 +49,19 @@ inline constexpr TSaid SignedByExpiredKey = {
     u"changé depuis, si cette clé était bien celle de l'auteur.",
     u"Texte signé par {signer} {date}, avec une clé qui a expiré {expiry} : elle prouve que le texte n'a pas "
     u"changé depuis, si cette clé était bien celle de l'auteur."};
+// When gpgv gives no date of expiry.
+inline constexpr TSaid SignedByExpiredKeyUndated = {
+    u"Liste signée par {signer} {date}, avec une clé qui a expiré depuis : elle prouve que la liste n'a pas "
+    u"changé depuis, si cette clé était bien celle de l'auteur.",
+    u"Fichier signé par {signer} {date}, avec une clé qui a expiré depuis : elle prouve que le fichier n'a pas "
+    u"changé depuis, si cette clé était bien celle de l'auteur.",
+    u"Texte signé par {signer} {date}, avec une clé qui a expiré depuis : elle prouve que le texte n'a pas "
+    u"changé depuis, si cette clé était bien celle de l'auteur."};
+inline constexpr TSaid SignatureExpiredUndated = {
+    u"La signature de la liste a expiré : elle ne prouve pas plus qu'une liste non signée, que le fichier est "
+    u"complet, pas qu'il vient de l'auteur.",
+    u"La signature {signature} a expiré : elle ne prouve pas que le fichier vient de l'auteur.",
+    u"La signature du texte collé a expiré : elle ne prouve pas qu'il vient de l'auteur."};
 inline constexpr TSaid SignatureExpired = {
     u"La signature de la liste a expiré {expiry} : elle ne prouve pas plus qu'une liste non signée, que le "
     u"fichier est complet, pas qu'il vient de l'auteur.",
