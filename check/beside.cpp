@@ -1,6 +1,7 @@
 #include "beside.h"
 
 #include "drop.h"
+#include "messages.h"
 #include "side_file.h"
 #include "signature.h"
 #include "text.h"
@@ -331,15 +332,12 @@ THandedList ReadHandedList(const std::string& path)
         if (!named)
             return list;
         list.Refusal = TMessage{TAnswer::Refused,
-                                Filled(u"Impossible de lire la liste d'empreintes {name}.", {{u"name", name}}), true};
+                                Filled(ListUnreadable, {{u"name", name}}), true};
         return list;
     case TTextRead::Stalled:
         if (!named)
             return list;
-        list.Refusal = TMessage{
-            TAnswer::Refused,
-            Filled(u"Impossible de lire la liste d'empreintes {name} : son dossier ne répond pas.", {{u"name", name}}),
-            true};
+        list.Refusal = TMessage{TAnswer::Refused, Filled(ListStalled, {{u"name", name}}), true};
         return list;
     case TTextRead::Text:
         break;

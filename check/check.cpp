@@ -64,11 +64,8 @@ std::u16string WhereTheyDiffer(std::u16string_view file, std::u16string_view giv
     };
     // One sentence for the first digit, another for the others: « 1er », « 2e ».
     const std::u16string where =
-        at == 0 ? Filled(u"Les empreintes diffèrent dès le 1er chiffre : celle du fichier commence par {file}, "
-                         u"celle donnée par {given}.",
-                         {{u"file", beginning(file)}, {u"given", beginning(given)}})
-                : Filled(u"Les empreintes diffèrent dès le {n}e chiffre : celle du fichier commence par {file}, "
-                         u"celle donnée par {given}.",
+        at == 0 ? Filled(DifferFromTheFirstDigit, {{u"file", beginning(file)}, {u"given", beginning(given)}})
+                : Filled(DifferFromDigit,
                          {{u"n", Number(at + 1)}, {u"file", beginning(file)}, {u"given", beginning(given)}});
     return u"\n" + where;
 }
@@ -232,10 +229,10 @@ TMessage SignatureAlone(std::u16string_view name, const TSignature& signature)
     if (auto warning = SignatureWarning(what, signature))
         return *warning;
     if (ProvesAuthor(signature))
-        return {TAnswer::Match, u"Vous pouvez installer le logiciel\n" + SignatureLine(what, signature), false,
+        return {TAnswer::Match, CanInstall + (u"\n" + SignatureLine(what, signature)), false,
                 Filled(u"fichier signé par {signers}", {{u"signers", Signers(signature, false)}})};
     return {TAnswer::UnprovenSignature,
-            SignatureLine(what, signature) + u"\nPour vérifier le fichier, collez l'empreinte donnée par l'auteur.",
+            SignatureLine(what, signature) + u"\n" + PasteToCheckTheFile,
             true};
 }
 
@@ -407,12 +404,12 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
                 const std::u16string& computedText = texts[kind];
                 computed = computed || !computedText.empty();
                 if (SameIgnoringCase(text, computedText))
-                    return {TAnswer::Match, u"Vous pouvez installer le logiciel", false,
+                    return {TAnswer::Match, CanInstall, false,
                             Filled(ConformToKind, {{u"kind", KindName(kind)}})};
             }
         // Never a verdict on a fingerprint that was not computed.
         if (!computed)
-            return {TAnswer::Unreadable, std::u16string(u"Impossible de lire ce fichier\nErreur de lecture."), true};
+            return {TAnswer::Unreadable, CannotRead + (u"\n" + std::u16string(ReadError)), true};
         if (!line.Name.empty() && NameMatch(line.Name, chosenName) == TNameMatch::No)
             return {TAnswer::OtherFile,
                     Filled(AnotherFilesLine, {{u"other", Quoted(BaseName(line.Name))}, {u"name", Quoted(chosenName)}}) +
@@ -427,10 +424,10 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
             if (Has(needed, kind) && differ.empty() && !texts[kind].empty())
                 differ = WhereTheyDiffer(texts[kind], text);
         return {TAnswer::Modified,
-                u"Attention ce logiciel à été modifié" +
+                Changed +
                     (unfinishedDownload ? u"\n" + std::u16string(UnfinishedDownload) : std::u16string()) + differ,
                 true,
-                u"modifié"};
+                ChangedSummary};
     }
     if (line.Kind != TDigestKind::Untold)
         return {TAnswer::WrongLength,
@@ -447,35 +444,33 @@ TMessage Verdict(const TReference& reference, const TTexts& texts, std::u16strin
 
 TMessage UnreadableMessage(TFileFailure failure)
 {
-    return {TAnswer::Unreadable, u"Impossible de lire ce fichier\n" + UnreadableReason(failure), true};
+    return {TAnswer::Unreadable, CannotRead + (u"\n" + UnreadableReason(failure)), true};
 }
 
 std::u16string UnreadableReason(TFileFailure failure)
 {
-    const char16_t* reason = u"Erreur de lecture.";
+    const char16_t* reason = ReadError;
     switch (failure) {
     case TFileFailure::NotFound:
-        reason = u"Il n'existe pas.";
+        reason = NoSuchFile;
         break;
     case TFileFailure::Folder:
-        reason = u"C'est un dossier.";
+        reason = IsAFolder;
         break;
     case TFileFailure::NotRegularFile:
-        reason = u"Ce n'est pas un fichier ordinaire.";
+        reason = NotARegularFile;
         break;
     case TFileFailure::AccessDenied:
-        reason = u"Accès refusé.";
+        reason = AccessDenied;
         break;
     case TFileFailure::InUse:
-        reason = u"Un autre programme l'utilise, peut-être le navigateur qui le télécharge encore : attendez la fin "
-                 u"du téléchargement, puis vérifiez à nouveau.";
+        reason = InUse;
         break;
     case TFileFailure::Changing:
-        reason = u"Il change pendant qu'on le lit : attendez que son téléchargement ou sa copie soit fini.";
+        reason = ChangingWhileRead;
         break;
     case TFileFailure::Network:
-        reason = u"Le partage réseau qui le contient ne répond pas ou n'existe pas : vérifiez la connexion, ou "
-                 u"copiez d'abord le fichier sur cet ordinateur.";
+        reason = ShareNotAnswering;
         break;
     case TFileFailure::None:
     case TFileFailure::ReadFault:
@@ -510,7 +505,7 @@ std::u16string SomeNames(const std::vector<std::u16string>& names)
 TMessage ReleaseNoneHere(const TRelease& release)
 {
     return {TAnswer::NeedFile,
-            Filled(u"Aucun des {count} fichiers que nomme {list} n'est dans son dossier.",
+            Filled(NoneOfTheFilesHere,
                    {{u"count", Number(release.Absent + release.Refused.size())}, {u"list", Quoted(release.List)}}),
             false};
 }
@@ -579,7 +574,7 @@ TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& 
             summary += Filled(SignedSummary.List, {{u"signers", Signers(signature, false)}});
         else if (signature.State == TSignatureState::None)
             summary += UnsignedListSummary;
-        return {TAnswer::Match, u"Vous pouvez installer le logiciel" + tally, false, summary};
+        return {TAnswer::Match, CanInstall + tally, false, summary};
     }
     const std::u16string summary = !modified.empty()
                                        ? ModifiedSummary.For(modified.size(), named)
@@ -587,7 +582,7 @@ TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& 
     // Files that could not be read or compared are no evidence of a change.
     if (modified.empty())
         return {TAnswer::Unreadable, tally.substr(1), true, summary};
-    return {TAnswer::Modified, u"Attention ce logiciel à été modifié" + tally, true, summary};
+    return {TAnswer::Modified, Changed + tally, true, summary};
 }
 
 TDigestKinds TCheck::ToCompute() const
@@ -823,25 +818,15 @@ TMessage TCheck::HearOthers(TMessage message, std::u16string& overruled) const
     // Signed by a key that counts, the list taken decides: the others are
     // said, and count for nothing.
     if (decides && !signedAgainst) {
-        overruled = Filled(matched ? u"Une autre liste, non signée par une clé qui compte ({others}), donne une autre "
-                                     u"empreinte pour ce fichier : elle ne compte pas, la liste signée {list} décide."
-                                   : u"Une autre liste, non signée par une clé qui compte ({others}), donne pourtant "
-                                     u"l'empreinte de ce fichier : elle ne compte pas, la liste signée {list} décide.",
-                           values);
+        overruled = Filled(matched ? UnsignedListDisagreesOverruled : UnsignedListAgreesOverruled, values);
         return message;
     }
     if (decides)
         return {TAnswer::Disagree,
-                Filled(u"Les listes d'empreintes à côté de {name} ne s'accordent pas, signées pourtant par des clés "
-                       u"qui comptent : {list} et {others} lui donnent des empreintes qui ne disent pas la même chose. "
-                       u"Ne vous fiez à aucune : vérifiez l'empreinte donnée sur le site de l'auteur.",
-                       values),
+                Filled(SignedListsDisagree, values),
                 true};
     return {TAnswer::Disagree,
-            Filled(u"Les listes d'empreintes à côté de {name} ne s'accordent pas : {list} et {others} lui donnent des "
-                   u"empreintes qui ne disent pas la même chose, et aucune ne l'emporte par la signature de l'auteur. "
-                   u"Ne vous fiez à aucune : vérifiez l'empreinte donnée sur le site de l'auteur.",
-                   values),
+            Filled(ListsDisagree, values),
             true};
 }
 
@@ -931,7 +916,7 @@ TActions TCheck::FileChosen(std::u16string_view given)
     // Enter in an empty file field: as "Verifier" says, not "no such file".
     if (path.empty()) {
         TActions actions;
-        actions.Message = TMessage{TAnswer::NeedFile, u"Choisissez d'abord le fichier téléchargé", false};
+        actions.Message = TMessage{TAnswer::NeedFile, ChooseFirst, false};
         return actions;
     }
     TActions actions = StartRead(path, false);
@@ -979,7 +964,7 @@ TActions TCheck::Verify(std::u16string_view fileField)
 {
     TActions actions;
     if (fileField.empty()) {
-        actions.Message = TMessage{TAnswer::NeedFile, u"Choisissez d'abord le fichier téléchargé", false};
+        actions.Message = TMessage{TAnswer::NeedFile, ChooseFirst, false};
         return actions;
     }
     if (Phase == TPhase::Reading && fileField == Path) {

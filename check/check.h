@@ -161,8 +161,6 @@ using TTexts = TByKind<std::u16string>;
 // MD5, which the window names first, and SHA-256, which most download
 // pages publish; each on a thread of its own, a later paste of either is
 // answered at once.
-inline constexpr std::u16string_view ReadStopped = u"Lecture arrêtée";
-
 inline constexpr TDigestKinds UnknownReferenceKinds = Bit(TDigestKind::Md5) | Bit(TDigestKind::Sha256);
 
 // What a reference needs computed to be judged: its kind's algorithm; a

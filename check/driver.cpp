@@ -2,6 +2,7 @@
 
 #include "beside.h"
 #include "form_table.h"
+#include "messages.h"
 #include "text.h"
 
 std::u16string WindowTitle(std::u16string_view summary)

@@ -1,6 +1,7 @@
 #include "drop.h"
 
 #include "given_path.h"
+#include "messages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,7 +35,7 @@ std::optional<TMessage> CountRefusal(std::size_t count)
 {
     if (count == 1)
         return std::nullopt;
-    return Refuse(count == 0 ? u"Ce qui a été déposé n'est pas un fichier." : u"Déposez un seul fichier à la fois.");
+    return Refuse(count == 0 ? DroppedNoFile : DropOneFile);
 }
 
 bool IsChecksumFile(std::string_view path)
@@ -106,13 +107,11 @@ TDrop ReadDrop(std::string_view uriList)
         return drop;
     const TFileAddress file = ReadFileAddress(uris[0]);
     if (file.Place == TFileAddress::TPlace::NotAFile) {
-        drop.Refusal = Refuse(u"Orvenne vérifie les fichiers de cet ordinateur : téléchargez d'abord le "
-                              u"fichier, puis déposez-le ici.");
+        drop.Refusal = Refuse(DroppedAddress);
         return drop;
     }
     if (file.Place == TFileAddress::TPlace::OtherHost) {
-        drop.Refusal = Refuse(u"Orvenne vérifie les fichiers de cet ordinateur : copiez d'abord le fichier "
-                              u"ici, puis déposez-le.");
+        drop.Refusal = Refuse(DroppedFromAnotherComputer);
         return drop;
     }
     drop.Path = file.Path;

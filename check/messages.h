@@ -223,9 +223,66 @@ inline constexpr TCounted ModifiedSummary = {u"1 fichier modifié sur {present},
 inline constexpr TCounted UncheckedSummary = {u"1 fichier non vérifié sur {present}, selon {list}",
                                               u"{count} fichiers non vérifiés sur {present}, selon {list}"};
 
+// The verdict itself, and why there is none.
+inline constexpr char16_t CanInstall[] = u"Vous pouvez installer le logiciel";
+inline constexpr char16_t Changed[] = u"Attention ce logiciel à été modifié";
+inline constexpr char16_t ChangedSummary[] = u"modifié";
+inline constexpr char16_t ChooseFirst[] = u"Choisissez d'abord le fichier téléchargé";
+inline constexpr char16_t CannotRead[] = u"Impossible de lire ce fichier";
+inline constexpr char16_t PasteToCheckTheFile[] = u"Pour vérifier le fichier, collez l'empreinte donnée par l'auteur.";
+// One sentence for the first digit, another for the others: « 1er », « 2e ».
+inline constexpr char16_t DifferFromTheFirstDigit[] =
+    u"Les empreintes diffèrent dès le 1er chiffre : celle du fichier commence par {file}, celle donnée par {given}.";
+inline constexpr char16_t DifferFromDigit[] =
+    u"Les empreintes diffèrent dès le {n}e chiffre : celle du fichier commence par {file}, celle donnée par {given}.";
+
+// Why a file could not be read.
+inline constexpr char16_t ReadError[] = u"Erreur de lecture.";
+inline constexpr char16_t NoSuchFile[] = u"Il n'existe pas.";
+inline constexpr char16_t IsAFolder[] = u"C'est un dossier.";
+inline constexpr char16_t NotARegularFile[] = u"Ce n'est pas un fichier ordinaire.";
+inline constexpr char16_t AccessDenied[] = u"Accès refusé.";
+inline constexpr char16_t InUse[] =
+    u"Un autre programme l'utilise, peut-être le navigateur qui le télécharge encore : attendez la fin du "
+    u"téléchargement, puis vérifiez à nouveau.";
+inline constexpr char16_t ChangingWhileRead[] =
+    u"Il change pendant qu'on le lit : attendez que son téléchargement ou sa copie soit fini.";
+inline constexpr char16_t ShareNotAnswering[] =
+    u"Le partage réseau qui le contient ne répond pas ou n'existe pas : vérifiez la connexion, ou copiez d'abord "
+    u"le fichier sur cet ordinateur.";
+
+// A list that could not be read, a drop refused.
+inline constexpr char16_t ListUnreadable[] = u"Impossible de lire la liste d'empreintes {name}.";
+inline constexpr char16_t ListStalled[] = u"Impossible de lire la liste d'empreintes {name} : son dossier ne répond pas.";
+inline constexpr char16_t NoneOfTheFilesHere[] = u"Aucun des {count} fichiers que nomme {list} n'est dans son dossier.";
+inline constexpr char16_t DroppedNoFile[] = u"Ce qui a été déposé n'est pas un fichier.";
+inline constexpr char16_t DropOneFile[] = u"Déposez un seul fichier à la fois.";
+inline constexpr char16_t DroppedAddress[] =
+    u"Orvenne vérifie les fichiers de cet ordinateur : téléchargez d'abord le fichier, puis déposez-le ici.";
+inline constexpr char16_t DroppedFromAnotherComputer[] =
+    u"Orvenne vérifie les fichiers de cet ordinateur : copiez d'abord le fichier ici, puis déposez-le.";
+
+// Lists beside a download that do not say the same.
+inline constexpr char16_t UnsignedListDisagreesOverruled[] =
+    u"Une autre liste, non signée par une clé qui compte ({others}), donne une autre empreinte pour ce fichier : "
+    u"elle ne compte pas, la liste signée {list} décide.";
+inline constexpr char16_t UnsignedListAgreesOverruled[] =
+    u"Une autre liste, non signée par une clé qui compte ({others}), donne pourtant l'empreinte de ce fichier : "
+    u"elle ne compte pas, la liste signée {list} décide.";
+inline constexpr char16_t SignedListsDisagree[] =
+    u"Les listes d'empreintes à côté de {name} ne s'accordent pas, signées pourtant par des clés qui comptent : "
+    u"{list} et {others} lui donnent des empreintes qui ne disent pas la même chose. Ne vous fiez à aucune : "
+    u"vérifiez l'empreinte donnée sur le site de l'auteur.";
+inline constexpr char16_t ListsDisagree[] =
+    u"Les listes d'empreintes à côté de {name} ne s'accordent pas : {list} et {others} lui donnent des empreintes "
+    u"qui ne disent pas la même chose, et aucune ne l'emporte par la signature de l'auteur. Ne vous fiez à aucune : "
+    u"vérifiez l'empreinte donnée sur le site de l'auteur.";
+
 // Where the fingerprint will be, while the file is read.
 inline constexpr char16_t Reading[] = u"Lecture en cours… — Échap pour arrêter";
 inline constexpr char16_t ReadingPercent[] = u"Lecture en cours : {percent}\u00a0% — Échap pour arrêter";
+// Said where the progress was, for the eyes and for a screen reader.
+inline constexpr char16_t ReadStopped[] = u"Lecture arrêtée";
 
 // A fingerprint compared: why there is none to compare, what the person does
 // next, where it came from.

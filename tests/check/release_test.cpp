@@ -367,7 +367,7 @@ TEST(Release, EscapeThroughTheWindow)
     EXPECT_TRUE(window.stopShown);
     window.Escape();
     EXPECT_FALSE(window.Reading());
-    EXPECT_EQ(window.result, ReadStopped);
+    EXPECT_EQ(window.result, u"Lecture arrêtée");
     EXPECT_FALSE(window.busy);
     EXPECT_FALSE(window.stopShown);
     EXPECT_FALSE(window.TakeMessage());

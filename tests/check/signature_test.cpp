@@ -826,7 +826,7 @@ TEST_F(Signatures, EscapeEndsGpgvAtOnce)
     ASSERT_FALSE(GpgvChildren().empty()) << "gpgv runs beside the read";
     ASSERT_TRUE(window.Reading());
     window.Escape();
-    EXPECT_EQ(window.result, ReadStopped);
+    EXPECT_EQ(window.result, u"Lecture arrêtée");
     const auto escaped = std::chrono::steady_clock::now();
     while (!GpgvChildren().empty() && std::chrono::steady_clock::now() - escaped < std::chrono::seconds(2))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
