@@ -64,13 +64,13 @@ void TDriver::StopRead()
     if (!Reader.Reading())
         return;
     Reader.Stop();
-    Window.StopTick();
-    Window.SetBusy(false);
-    HideStop();
+    ReadOver();
 }
 
-void TDriver::HideStop()
+void TDriver::ReadOver()
 {
+    Window.StopTick();
+    Window.SetBusy(false);
     if (StopShown)
         Window.ShowStop(false);
     StopShown = false;
@@ -87,9 +87,7 @@ void TDriver::VerifyPressed(std::u16string_view fileField)
 void TDriver::ReadEnded(unsigned serial)
 {
     if (auto tally = Release.Take(serial)) {
-        Window.StopTick();
-        Window.SetBusy(false);
-        HideStop();
+        ReadOver();
         Window.SetResult(tally->Summary);
         TActions actions;
         actions.Message = std::move(*tally);
@@ -107,9 +105,7 @@ void TDriver::ReadEnded(unsigned serial)
     const auto read = Reader.Take(serial);
     if (!read)
         return; // a read stopped since
-    Window.StopTick();
-    Window.SetBusy(false);
-    HideStop();
+    ReadOver();
     Apply(Check.ReadFinished(*read));
 }
 
@@ -161,9 +157,7 @@ void TDriver::StopRelease()
     if (!Release.Reading())
         return;
     Release.Stop();
-    Window.StopTick();
-    Window.SetBusy(false);
-    HideStop();
+    ReadOver();
 }
 
 void TDriver::Dropped(const TDrop& drop)

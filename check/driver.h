@@ -120,7 +120,8 @@ private:
                    TJobWork work, const std::string& clearSigned);
     void StopRead();
     void ListRead(const THandedList& list);
-    void HideStop();
+    // A read or a release over: no tick, no busy pointer, no Escape to show.
+    void ReadOver();
     // The file or the reference changed: the verdict kept in sight goes.
     void ForgetVerdict();
 
