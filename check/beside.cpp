@@ -451,7 +451,15 @@ TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, 
     const auto there = [&](const std::filesystem::path& relative) {
         return relative.has_parent_path() ? Exists(folder / relative) : here.count(Folded(BytesOf(relative))) > 0;
     };
-    std::unordered_set<std::string> taken;
+    // Lines by the file they name: "x.iso" and "./x.iso" are one file,
+    // whose lines must all agree.
+    struct TNamed {
+        std::string Path;
+        std::u16string Name; // as the list first names it
+        std::vector<TEntry> Lines;
+    };
+    std::vector<TNamed> present;
+    std::unordered_map<std::string, std::size_t> presentAt;
     for (const auto& [name, lines] : names) {
         const auto relative = Inside(name);
         if (!relative || unresolved) {
@@ -471,11 +479,17 @@ TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, 
             release.Refused.push_back(name);
             continue;
         }
-        const std::string bytes = BytesOf(path);
-        if (!RegularFile(path) || !taken.insert(bytes).second) {
+        if (!RegularFile(path)) {
             ++release.Absent;
             continue;
         }
+        const auto [place, added] = presentAt.try_emplace(BytesOf(path), present.size());
+        if (added)
+            present.push_back({BytesOf(path), name, lines});
+        else
+            present[place->second].Lines.insert(present[place->second].Lines.end(), lines.begin(), lines.end());
+    }
+    for (const auto& [bytes, name, lines] : present) {
         // The strongest kind the list gives the file; its lines must agree.
         const auto strongest = std::max_element(lines.begin(), lines.end(), [](const TEntry& a, const TEntry& b) {
             return StrengthOf(KindOf(a)) < StrengthOf(KindOf(b));

@@ -98,6 +98,12 @@ TEST(Release, TheTallyOfAFolder)
          u"1 fichier sur 2 est conforme à «\u00a0SHA256SUMS\u00a0».\nLa liste donne des empreintes différentes pour "
          u"«\u00a0deux.iso\u00a0» : il n'a pas pu être comparé.\n" + Unsigned,
          u"1 fichier non vérifié sur 2, selon «\u00a0SHA256SUMS\u00a0»"},
+        {"one file named two ways, with lines that disagree",
+         {{u"un.iso", "a"}, {u"deux.iso", "a"}},
+         Sa + u"  un.iso\n" + Sa + u"  deux.iso\n" + Sb + u"  ./deux.iso\n", TAnswer::Unreadable,
+         u"1 fichier sur 2 est conforme à «\u00a0SHA256SUMS\u00a0».\nLa liste donne des empreintes différentes pour "
+         u"«\u00a0deux.iso\u00a0» : il n'a pas pu être comparé.\n" + Unsigned,
+         u"1 fichier non vérifié sur 2, selon «\u00a0SHA256SUMS\u00a0»"},
         {"the strongest kind a file is given",
          {{u"un.iso", "a"}, {u"deux.iso", "a"}},
          u"SHA256 (un.iso) = " + Sa + u"\nMD5 (un.iso) = " + Md5B + u"\nMD5 (deux.iso) = " + Md5A + u"\n",
