@@ -483,7 +483,7 @@ TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, 
             ++release.Absent;
             continue;
         }
-        const auto [place, added] = presentAt.try_emplace(BytesOf(path), present.size());
+        const auto [place, added] = presentAt.try_emplace(Folded(BytesOf(path)), present.size());
         if (added)
             present.push_back({BytesOf(path), name, lines});
         else
