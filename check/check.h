@@ -111,7 +111,6 @@ struct TReleaseRead {
     bool Match = false;
 };
 
-
 // A list of fingerprints handed over whole, as read.
 struct THandedList {
     std::string Path;                 // as handed over

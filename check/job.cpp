@@ -1,8 +1,8 @@
 #include "job.h"
-#include "messages.h"
 
 #include "beside.h"
 #include "detached.h"
+#include "messages.h"
 #include "program_signature.h"
 #include "text.h"
 

@@ -50,14 +50,16 @@ TSideFile ReadNow(const std::filesystem::path& path, std::uintmax_t largest, TLi
         file.Outcome = TSideRead::Unreadable;
         return file;
     }
-    file.Bytes.resize(std::size_t(largest) + 1);
-    in.read(file.Bytes.data(), std::streamsize(file.Bytes.size()));
+    // In pieces, up to one byte past the largest: a list of some hundred
+    // bytes costs no sixteen megabytes of memory to fill.
+    char piece[1 << 16];
+    while (file.Bytes.size() <= largest && in.read(piece, sizeof piece).gcount() > 0)
+        file.Bytes.append(piece, std::size_t(in.gcount()));
     if (in.bad()) {
         file.Bytes.clear();
         file.Outcome = TSideRead::Unreadable;
         return file;
     }
-    file.Bytes.resize(std::size_t(in.gcount()));
     file.Outcome = file.Bytes.size() > largest ? TSideRead::TooLarge : TSideRead::Read;
     if (file.Outcome == TSideRead::TooLarge)
         file.Bytes.clear();

@@ -16,23 +16,31 @@ TEST(SideFiles, EachKindOfPath)
     TestFiles files;
     files.Write(u"x.iso.sig", "signature");
     files.Write(u"grand.sig", std::string(101, 's'));
+    files.Write(u"juste.sig", std::string(100, 's'));
+    // Read in pieces of 64 KiB: a list of several pieces comes whole.
+    const std::string long_(200000, 'l');
+    files.Write(u"longue.sha256", long_);
     std::filesystem::create_directories(files.Native(u"dossier.sig"));
     const struct {
         const char* name;
         std::u16string path;
         TLinks links;
+        std::uintmax_t largest;
         TSideRead outcome;
         std::string bytes;
     } rows[] = {
-        {"a small file", u"x.iso.sig", TLinks::NotFollowed, TSideRead::Read, "signature"},
-        {"none there", u"absent.sig", TLinks::NotFollowed, TSideRead::Absent, ""},
-        {"larger than asked", u"grand.sig", TLinks::NotFollowed, TSideRead::TooLarge, ""},
-        {"a folder", u"dossier.sig", TLinks::NotFollowed, TSideRead::Absent, ""},
-        {"in a folder that is not there", u"nulle-part/x.sig", TLinks::NotFollowed, TSideRead::Absent, ""},
+        {"a small file", u"x.iso.sig", TLinks::NotFollowed, 100, TSideRead::Read, "signature"},
+        {"none there", u"absent.sig", TLinks::NotFollowed, 100, TSideRead::Absent, ""},
+        {"larger than asked", u"grand.sig", TLinks::NotFollowed, 100, TSideRead::TooLarge, ""},
+        {"as large as asked", u"juste.sig", TLinks::NotFollowed, 100, TSideRead::Read, std::string(100, 's')},
+        {"several pieces, as large as asked", u"longue.sha256", TLinks::NotFollowed, 200000, TSideRead::Read, long_},
+        {"several pieces, one byte too many", u"longue.sha256", TLinks::NotFollowed, 199999, TSideRead::TooLarge, ""},
+        {"a folder", u"dossier.sig", TLinks::NotFollowed, 100, TSideRead::Absent, ""},
+        {"in a folder that is not there", u"nulle-part/x.sig", TLinks::NotFollowed, 100, TSideRead::Absent, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const TSideFile file = ReadSideFile(ToUtf8(files.Path(row.path)), 100, row.links);
+        const TSideFile file = ReadSideFile(ToUtf8(files.Path(row.path)), row.largest, row.links);
         EXPECT_EQ(file.Outcome, row.outcome);
         EXPECT_EQ(file.Bytes, row.bytes);
     }
