@@ -158,7 +158,7 @@ struct TOneSignature {
         if (const std::u16string publisher = PublisherOf(closed.Fingerprint); !publisher.empty())
             closed.Signer = publisher;
         else if (!closed.Signer.empty())
-            closed.Signer = u"la clé de votre trousseau «\u00a0" + closed.Signer + u"\u00a0»";
+            closed.Signer = Filled(u"la clé de votre trousseau {id}", {{u"id", Quoted(closed.Signer)}});
         return closed;
     }
 };
