@@ -16,8 +16,11 @@ struct TReleaseReader::TState {
     std::mutex FinishLock; // Stop and the call of Finished
     std::vector<std::atomic<std::uint64_t>> Done;
     std::atomic<std::uint64_t> Total{0};
-    std::atomic<std::size_t> Next{0};
     std::vector<TReleaseRead> Reads;
+    std::vector<TFileStamp> Stamps; // each file as it stood when read
+
+    // How often a file that keeps changing is read before it is said to.
+    static constexpr int Tries = 3;
 
     void ReadOne(std::size_t i)
     {
@@ -36,12 +39,49 @@ struct TReleaseReader::TState {
         } catch (const std::exception&) {
             read.Failure = TFileFailure::ReadFault;
         }
-        Reads[i].Failure = read.Failure;
+        Reads[i] = {read.Failure, false};
+        Stamps[i] = read.Stamp;
         if (!read.Ok())
             return;
         for (TDigestKind kind : ComputedKinds)
             if (Has(file.Kinds, kind) && SameIgnoringCase(file.Line.Hash, FromUtf8(read.Text(kind))))
                 Reads[i].Match = true;
+    }
+
+    // Reads the files `which` names, `atOnce` at a time.
+    void ReadAll(const std::vector<std::size_t>& which, unsigned atOnce)
+    {
+        std::atomic<std::size_t> next{0};
+        const auto work = [this, &which, &next] {
+            for (std::size_t i; (i = next.fetch_add(1)) < which.size();) {
+                if (Cancelled.load(std::memory_order_relaxed))
+                    return;
+                ReadOne(which[i]);
+            }
+        };
+        std::vector<std::thread> readers;
+        for (unsigned i = 1; i < atOnce && i < which.size(); ++i) {
+            try {
+                readers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // no thread to be had: the files are read one at a time
+            }
+        }
+        work();
+        for (std::thread& reader : readers)
+            reader.join();
+    }
+
+    // The files read whole that are no longer as they were read: rewritten,
+    // replaced or gone since.
+    std::vector<std::size_t> ChangedSinceRead() const
+    {
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < Release.Files.size(); ++i)
+            if (!Release.Files[i].Disagree && Reads[i].Failure == TFileFailure::None &&
+                FileStampNow(Release.Files[i].Path) != Stamps[i])
+                changed.push_back(i);
+        return changed;
     }
 
     void Run(unsigned atOnce)
@@ -53,24 +93,21 @@ struct TReleaseReader::TState {
             total += error ? 0 : size;
         }
         Total.store(total, std::memory_order_relaxed);
-        const auto work = [this] {
-            for (std::size_t i; (i = Next.fetch_add(1)) < Release.Files.size();) {
-                if (Cancelled.load(std::memory_order_relaxed))
-                    return;
-                ReadOne(i);
-            }
-        };
-        std::vector<std::thread> readers;
-        for (unsigned i = 1; i < atOnce; ++i) {
-            try {
-                readers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break; // no thread to be had: the files are read one at a time
-            }
+        std::vector<std::size_t> every(Release.Files.size());
+        for (std::size_t i = 0; i < every.size(); ++i)
+            every[i] = i;
+        ReadAll(every, atOnce);
+        // The tally speaks of the bytes each file holds once every file is
+        // read, as the verdict on one file does: a file changed during its
+        // read, or while the others were read, is read again; one that
+        // keeps changing is said to.
+        std::vector<std::size_t> changed = ChangedSinceRead();
+        for (int round = 1; round < Tries && !changed.empty(); ++round) {
+            ReadAll(changed, atOnce);
+            changed = ChangedSinceRead();
         }
-        work();
-        for (std::thread& reader : readers)
-            reader.join();
+        for (std::size_t i : changed)
+            Reads[i] = {TFileFailure::Changing, false};
         // Under the lock: once Stop has returned, the window this reaches
         // may be gone.
         std::lock_guard lock(FinishLock);
@@ -91,6 +128,7 @@ void TReleaseReader::Start(TRelease release, std::function<void(unsigned serial)
     State = std::make_shared<TState>();
     State->Done = std::vector<std::atomic<std::uint64_t>>(release.Files.size());
     State->Reads.resize(release.Files.size());
+    State->Stamps.resize(release.Files.size());
     State->Release = std::move(release);
     State->ReadFile = ReadFile;
     State->Finished = [finished = std::move(finished), serial] { finished(serial); };

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <new>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #ifndef _WIN32
 #include <unistd.h>
@@ -266,13 +267,14 @@ TEST(Release, TwoAtATimeProgressAndStop)
     }
     std::atomic<int> now{0}, most{0}, reads{0};
     std::atomic<bool> hold{true};
-    const TFileReader reader = [&](const std::string&, const TReadProgress& progress, TDigestKinds,
+    const TFileReader reader = [&](const std::string& path, const TReadProgress& progress, TDigestKinds,
                                    const TFeed&) {
         const int at = ++now;
         for (int seen = most; at > seen && !most.compare_exchange_weak(seen, at);) {
         }
         ++reads;
         TFileFingerprint read;
+        read.Stamp = FileStampNow(path).value_or(TFileStamp{});
         progress(0, 1000);
         // Half of it, then wait to be let go, or stopped.
         while (hold && progress(500, 1000))
@@ -325,17 +327,20 @@ TEST(Release, TwoAtATimeProgressAndStop)
 // alone: the others are read and the tally said.
 TEST(Release, AnUnexpectedFailureIsOneFilesAlone)
 {
+    TestFiles files;
     TRelease release;
     release.List = u"SHA256SUMS";
-    for (const char16_t* name : {u"un.iso", u"deux.iso", u"trois.iso"})
-        release.Files.push_back({ToUtf8(name), name, {Sa, name, TDigestKind::Sha256, {}, 2},
+    for (const char16_t* name : {u"un.iso", u"deux.iso", u"trois.iso"}) {
+        files.Write(name, "a");
+        release.Files.push_back({ToUtf8(files.Path(name)), name, {Sa, name, TDigestKind::Sha256, {}, 2},
                                  Bit(TDigestKind::Sha256), false});
-    const TFileReader reader = [](const std::string& path, const TReadProgress&, TDigestKinds, const TFeed&) {
-        if (path == "deux.iso")
+    }
+    const std::string failing = ToUtf8(files.Path(u"deux.iso"));
+    const TFileReader reader = [&](const std::string& path, const TReadProgress& progress, TDigestKinds kinds,
+                                   const TFeed& also) {
+        if (path == failing)
             throw std::bad_alloc();
-        TFileFingerprint read;
-        read.Texts[TDigestKind::Sha256] = ToUtf8(Sa);
-        return read;
+        return FileFingerprint(path, progress, kinds, also);
     };
     std::atomic<unsigned> ended{0};
     TReleaseReader reading(reader);
@@ -377,4 +382,73 @@ TEST(Release, EscapeThroughTheWindow)
     EXPECT_FALSE(window.busy);
     EXPECT_FALSE(window.stopShown);
     EXPECT_FALSE(window.TakeMessage());
+}
+
+// The tally speaks of the bytes each file holds when it is said: a file
+// rewritten once its read is over (while the others are read) is read
+// again, one that keeps changing is said to, one gone since is said gone.
+// sha256sum -c run at the tally's end would say FAILED for each.
+TEST(Release, FilesChangedAfterTheirRead)
+{
+    const struct {
+        const char* name;
+        // Done to "deux.iso" after its read number `read` (1, 2, ...).
+        std::function<void(const fs::path& file, int read)> after;
+        TAnswer answer;
+        std::u16string said; // a line of the tally
+    } rows[] = {
+        {"rewritten once, after its read: modified",
+         [](const fs::path& file, int read) {
+             if (read == 1)
+                 Spit(file, "b");
+         },
+         TAnswer::Modified, u"Fichier modifié : «\u00a0deux.iso\u00a0»."},
+        {"rewritten after every read: changing, never a match",
+         [](const fs::path& file, int read) { Spit(file, read % 2 ? "b" : "a"); }, TAnswer::Unreadable,
+         u"Impossible de lire «\u00a0deux.iso\u00a0» : Il change pendant qu'on le lit : attendez que son "
+         u"téléchargement ou sa copie soit fini."},
+        {"removed after its read", [](const fs::path& file, int) { fs::remove(file); }, TAnswer::Unreadable,
+         u"Impossible de lire «\u00a0deux.iso\u00a0» : Il n'existe pas."},
+        {"written again with the same bytes: read again, still conform",
+         [](const fs::path& file, int read) {
+             if (read == 1)
+                 Spit(file, "a");
+         },
+         TAnswer::Match, u"Les 3 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui sont conformes."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFiles files;
+        TRelease release;
+        release.List = u"SHA256SUMS";
+        for (const char16_t* name : {u"un.iso", u"deux.iso", u"trois.iso"}) {
+            files.Write(name, "a");
+            release.Files.push_back({ToUtf8(files.Path(name)), name, {Sa, name, TDigestKind::Sha256, {}, 2},
+                                     Bit(TDigestKind::Sha256), false});
+        }
+        const std::string changed = ToUtf8(files.Path(u"deux.iso"));
+        std::atomic<int> reads{0};
+        const TFileReader reader = [&](const std::string& path, const TReadProgress& progress, TDigestKinds kinds,
+                                       const TFeed& also) {
+            const TFileFingerprint read = FileFingerprint(path, progress, kinds, also);
+            if (path == changed) {
+                // A stamp a little later than the read's, whatever the
+                // file system's clock grain.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                row.after(NativePath(path), ++reads);
+            }
+            return read;
+        };
+        std::atomic<unsigned> ended{0};
+        TReleaseReader reading(reader);
+        reading.Start(release, [&](unsigned serial) { ended = serial; });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ended == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_NE(ended.load(), 0u);
+        const auto tally = reading.Take(ended);
+        ASSERT_TRUE(tally);
+        EXPECT_EQ(tally->Answer, row.answer) << ToUtf8(tally->Text);
+        EXPECT_NE(tally->Text.find(row.said), std::u16string::npos) << ToUtf8(tally->Text);
+    }
 }
