@@ -29,6 +29,7 @@ TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text,
     case TSideRead::Stalled:
         return TTextRead::Stalled;
     case TSideRead::Absent:
+    case TSideRead::NotAFile:
     case TSideRead::Unreadable:
         return TTextRead::Unreadable;
     }
@@ -76,8 +77,10 @@ std::vector<std::string> NamesOnItsServer(const std::string& name)
 
 // What one signature file beside the list at `path` says of it: detached,
 // over the list's bytes; clear-signed, a copy of the list that must give
-// the same lines; of another system, unchecked.
-TSignature OneListSignature(const std::filesystem::path& signaturePath, const std::string& signatureBytes,
+// the same lines; of another system, unchecked. None for a clear-signed
+// copy changed since it was signed: that copy's fault, not the list's,
+// which it says itself as the list it is.
+std::optional<TSignature> OneListSignature(const std::filesystem::path& signaturePath, const std::string& signatureBytes,
                             const std::string& bytes)
 {
     TSignature signature;
@@ -90,6 +93,8 @@ TSignature OneListSignature(const std::filesystem::path& signaturePath, const st
     case TSignatureForm::ClearSigned: {
         std::string signedText;
         signature = CheckClearSigned(signatureBytes, &signedText);
+        if (signature.State == TSignatureState::Bad)
+            return std::nullopt;
         // The list beside it is the author's only if it gives what was signed.
         if (signature.State != TSignatureState::Unusable && signature.State != TSignatureState::Unchecked &&
             ReadEntries(FromUtf8(signedText)) != ReadEntries(FromUtf8(bytes)))
@@ -102,21 +107,6 @@ TSignature OneListSignature(const std::filesystem::path& signaturePath, const st
     }
     signature.File = FromUtf8(name);
     return signature;
-}
-
-// Of the signatures found for one list, which speaks for it: one that says
-// it was changed, or that its key was revoked, is never hidden; else the
-// first good one; else the one that says most.
-int Weight(TSignatureState state)
-{
-    constexpr TSignatureState Order[] = {TSignatureState::Unusable,   TSignatureState::OtherSystem,
-                                         TSignatureState::UnknownKey, TSignatureState::WeakDigest,
-                                         TSignatureState::Future,
-                                         TSignatureState::ExpiredSignature, TSignatureState::ExpiredKey,
-                                         TSignatureState::Good,       TSignatureState::Revoked,
-                                         TSignatureState::Bad};
-    const auto at = std::find(std::begin(Order), std::end(Order), state);
-    return at == std::end(Order) ? -1 : int(at - std::begin(Order));
 }
 
 // The signature of the list at `path`, whose bytes Orvenne read: inside
@@ -135,10 +125,19 @@ TSignature ListSignature(const std::filesystem::path& path, const std::string& b
             text = FromUtf8(signedText);
         return signature;
     }
+    // The signatures named after the list itself first; only where none
+    // is, those named after a name it had on its server. A signature the
+    // list does not match is another list's (last release's, beside this
+    // one's browser copy), never evidence that this one was changed; and a
+    // clear-signed copy changed since it was signed speaks of itself, a
+    // list of its own.
     std::vector<std::string> tried;
-    for (const std::string& name : NamesOnItsServer(BytesOf(path.filename())))
+    const std::vector<std::string> names = NamesOnItsServer(BytesOf(path.filename()));
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        if (n == 1 && signature.State != TSignatureState::None)
+            break;
         for (const char* ending : {".sign", ".gpg", ".asc", ".sig"}) {
-            const std::filesystem::path beside = path.parent_path() / NativePath(name + ending);
+            const std::filesystem::path beside = path.parent_path() / NativePath(names[n] + ending);
             const std::string besideBytes = BytesOf(beside);
             if (std::find(tried.begin(), tried.end(), besideBytes) != tried.end())
                 continue;
@@ -150,14 +149,17 @@ TSignature ListSignature(const std::filesystem::path& path, const std::string& b
                 one.NoAnswer = TNoAnswer::File;
                 one.File = FromUtf8(BytesOf(beside.filename()));
             } else if (file.Outcome == TSideRead::Read) {
-                one = OneListSignature(beside, file.Bytes, bytes);
+                const std::optional<TSignature> read = OneListSignature(beside, file.Bytes, bytes);
+                if (!read || (n > 0 && read->State == TSignatureState::Bad))
+                    continue;
+                one = *read;
             } else {
                 continue;
             }
-            const bool decided = signature.State == TSignatureState::Good;
-            if (Weight(one.State) > Weight(signature.State) && !(decided && one.State == TSignatureState::Good))
+            if (SpeaksOver(one, signature))
                 signature = one;
         }
+    }
     return signature;
 }
 
@@ -284,18 +286,20 @@ std::optional<TFound> FindBeside(const std::string& path)
                 kept.push_back(lines[i]);
         return kept;
     };
-    const TPick pick = PickEntry(linesOf([&](std::size_t i) {
-                                     return anyBroken   ? Broken(signatures[i])
-                                            : anySigned ? ProvesAuthor(signatures[i])
-                                                        : true;
-                                 }),
-                                 chosen);
+    const auto speaks = [&](std::size_t i) {
+        return anyBroken ? Broken(signatures[i]) : anySigned ? ProvesAuthor(signatures[i]) : true;
+    };
+    const TPick pick = PickEntry(linesOf(speaks), chosen);
     if (lines.empty() || pick.Status == TPick::NoLine)
         return std::nullopt;
     TFound found{pick.Status, pick.Entry, {}, {}, {}};
     if (pick.Status != TPick::Picked)
         return found;
-    const auto at = std::size_t(std::find(lines.begin(), lines.end(), pick.Entry) - lines.begin());
+    // The line picked, in a list that speaks: another list may give the
+    // very same line, and say nothing of its own signature.
+    std::size_t at = 0;
+    while (!(speaks(at) && lines[at] == pick.Entry))
+        ++at;
     found.Source = sources[at];
     found.Signature = signatures[at];
     // Each other list, by the line it gives the file.

@@ -136,6 +136,10 @@ std::u16string SignatureLine(TSigned what, const TSignature& signature)
                       {{u"signature", named}, {u"expiry", expiry}});
     case TSignatureState::WeakDigest:
         return Filled(SignatureWeak.For(what.Thing), {{u"signature", named}});
+    case TSignatureState::TextMode:
+        return Filled(SignatureTextMode.For(what.Thing), {{u"signature", named}});
+    case TSignatureState::OtherDownload:
+        return Filled(SignatureOfAnotherDownload, {{u"signature", named}, {u"name", Quoted(what.Name)}});
     case TSignatureState::Future:
         return Filled(SignatureFromTheFuture.For(what.Thing),
                       {{u"signature", named}, {u"day", FrenchDay(signature.Created)}});
@@ -149,9 +153,12 @@ std::u16string SignatureLine(TSigned what, const TSignature& signature)
     case TSignatureState::Unchecked:
         return Filled(NoGpgv.For(what.Thing), {{u"signature", named}});
     case TSignatureState::Unusable: {
-        const TSaid& said = signature.NoAnswer == TNoAnswer::File   ? SignatureFileStalled
-                            : signature.NoAnswer == TNoAnswer::Gpgv ? GpgvLate
-                                                                    : Unusable;
+        const TSaid& said = signature.NoAnswer == TNoAnswer::File     ? SignatureFileStalled
+                            : signature.NoAnswer == TNoAnswer::Gpgv   ? GpgvLate
+                            : signature.Unread == TUnread::TooLarge   ? SignatureTooLarge
+                            : signature.Unread == TUnread::NotAFile   ? SignatureNotAFile
+                            : signature.Unread == TUnread::Unreadable ? SignatureUnreadable
+                                                                      : Unusable;
         return Filled(said.For(what.Thing), {{u"signature", named}});
     }
     case TSignatureState::None:
@@ -290,6 +297,8 @@ TMessage WithProgramSignature(TMessage message, std::u16string_view name, const 
     case TSignatureState::Unusable:
     case TSignatureState::ExpiredSignature:
     case TSignatureState::WeakDigest:
+    case TSignatureState::TextMode:
+    case TSignatureState::OtherDownload:
     case TSignatureState::Future:
     case TSignatureState::OtherSystem:
         line = ProgramUnchecked;

@@ -160,8 +160,13 @@ void TFingerprintJob::TState::Read(const TReadProgress& progress)
     constexpr int Tries = 3;
     const TStopAsked stopped = [this] { return Cancelled.load(std::memory_order_relaxed); };
     TFileFingerprint& read = Outcome.Fingerprint;
+    // A browser's second copy ("x (1).iso") is the same download: where no
+    // signature is named after it, the one named after the first stands.
+    const std::filesystem::path native = NativePath(Path);
+    const auto original = OriginalOfNumbered(FromUtf8(BytesOf(native.filename())));
+    const std::string named = original ? BytesOf(native.parent_path() / NativePath(ToUtf8(*original))) : "";
     for (int i = 0; i < Tries; ++i) {
-        TDownloadSignature own(Path);
+        TDownloadSignature own(Path, named);
         const TFeed also = [&](const std::uint8_t* bytes, std::uint32_t length) { own.Feed(bytes, length, stopped); };
         read = ReadFile(Path, progress, Kinds, also);
         if (!read.Ok() || FileStampNow(Path) == read.Stamp) {

@@ -74,6 +74,14 @@ inline constexpr TSaid SignatureWeak = {
     u"le fichier vient de l'auteur.",
     u"La signature du texte collé repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas "
     u"qu'il vient de l'auteur."};
+// Only a download's own signature is judged so: a text's line ends may
+// change on its way, a download's bytes may not.
+inline constexpr TSaid SignatureTextMode = {
+    u"La signature de la liste a été faite en mode texte, qui laisse changer ses fins de ligne : elle ne prouve "
+    u"pas plus qu'une liste non signée, que le fichier est complet, pas qu'il vient de l'auteur.",
+    u"La signature {signature} a été faite en mode texte, qui laisse changer les fins de ligne du fichier : elle "
+    u"ne prouve pas que le fichier est intact, ni qu'il vient de l'auteur.",
+    u"La signature du texte collé a été faite en mode texte : elle ne prouve pas qu'il vient de l'auteur."};
 inline constexpr TSaid SignatureFromTheFuture = {
     u"La signature de la liste est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle ne "
     u"prouve pas plus qu'une liste non signée, que le fichier est complet, pas qu'il vient de l'auteur.",
@@ -149,6 +157,25 @@ inline constexpr TSaid NoGpgv = {
 inline constexpr TSaid Unusable = {u"La signature {signature} n'a pas pu être vérifiée.",
                                    u"La signature {signature} n'a pas pu être vérifiée.",
                                    u"La signature du texte collé n'a pas pu être vérifiée."};
+// A signature's file that lies there but was not read.
+inline constexpr TSaid SignatureTooLarge = {
+    u"La signature {signature} n'a pas été lue : ce fichier est bien plus grand qu'une signature.",
+    u"La signature {signature} n'a pas été lue : ce fichier est bien plus grand qu'une signature.",
+    u"La signature du texte collé n'a pas pu être vérifiée."};
+inline constexpr TSaid SignatureNotAFile = {
+    u"La signature {signature} n'a pas été lue : ce n'est pas un fichier ordinaire (un lien, un dossier ou un "
+    u"périphérique).",
+    u"La signature {signature} n'a pas été lue : ce n'est pas un fichier ordinaire (un lien, un dossier ou un "
+    u"périphérique).",
+    u"La signature du texte collé n'a pas pu être vérifiée."};
+inline constexpr TSaid SignatureUnreadable = {u"La signature {signature} n'a pas pu être lue.",
+                                              u"La signature {signature} n'a pas pu être lue.",
+                                              u"La signature du texte collé n'a pas pu être vérifiée."};
+// Beside a browser's second copy of a download, the signature named after
+// the first: only ever a file's.
+inline constexpr char16_t SignatureOfAnotherDownload[] =
+    u"La signature {signature} ne correspond pas à {name} : elle est sans doute celle d'une autre version du "
+    u"fichier, téléchargée sous le même nom. Elle ne prouve rien pour celui-ci.";
 inline constexpr TSaid SignatureFileStalled = {
     u"La signature {signature} n'a pas pu être vérifiée : elle n'a pas pu être lue, son dossier ne répond pas.",
     u"La signature {signature} n'a pas pu être vérifiée : elle n'a pas pu être lue, son dossier ne répond pas.",

@@ -575,8 +575,9 @@ std::u16string FoldedName(std::u16string_view name)
     return NormalLine(name);
 }
 
-// "x (1).tar.gz" and "x(1).tar.gz" give "x.tar.gz": browsers number a
-// copy before the first dot of its extensions; other names, nothing.
+} // namespace
+
+// Browsers number a copy before the first dot of its extensions.
 std::optional<std::u16string> OriginalOfNumbered(std::u16string_view name)
 {
     for (std::size_t end = name.find(u'.', 1);; end = name.find(u'.', end + 1)) {
@@ -595,6 +596,8 @@ std::optional<std::u16string> OriginalOfNumbered(std::u16string_view name)
             return std::nullopt;
     }
 }
+
+namespace {
 
 // "x (1).iso", "x(1).iso" and "x-1.iso" give "x.iso"; other names, nothing.
 std::optional<std::u16string> OriginalOfCopy(std::u16string_view name)

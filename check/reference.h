@@ -70,6 +70,10 @@ TPick PickEntry(const std::vector<TEntry>& entries, std::u16string_view chosenNa
 enum class TNameMatch { No, Exact, Folded, Copy };
 TNameMatch NameMatch(std::u16string_view listed, std::u16string_view chosenName);
 
+// The name a browser numbered into its second copy: "x.iso" for
+// "x (1).iso" or "x(1).iso"; none for any other name.
+std::optional<std::u16string> OriginalOfNumbered(std::u16string_view name);
+
 // The last component of a path.
 std::u16string_view BaseName(std::u16string_view path);
 

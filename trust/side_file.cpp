@@ -43,8 +43,12 @@ TSideFile ReadNow(const std::filesystem::path& path, std::uintmax_t largest, TLi
     std::error_code error;
     const auto status = links == TLinks::Followed ? std::filesystem::status(path, error)
                                                   : std::filesystem::symlink_status(path, error);
-    if (error || !std::filesystem::is_regular_file(status))
+    if (error || !std::filesystem::exists(status))
         return file;
+    if (!std::filesystem::is_regular_file(status)) {
+        file.Outcome = TSideRead::NotAFile;
+        return file;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         file.Outcome = TSideRead::Unreadable;

@@ -9,7 +9,8 @@
 
 enum class TSideRead {
     Read,      // Bytes holds it all
-    Absent,    // no regular file there (a link is not followed)
+    Absent,    // nothing there
+    NotAFile,  // something that is no regular file: a folder, a FIFO, a device, a link not followed
     TooLarge,  // larger than asked
     Unreadable,
     Stalled,   // no answer within the limit: its folder does not answer

@@ -97,30 +97,6 @@ std::u16string PublisherOf(std::string_view fingerprint)
     return {};
 }
 
-// Which of several signatures that say nothing good speaks for them all:
-// the one that says most of who signed.
-int Rank(TSignatureState state)
-{
-    switch (state) {
-    case TSignatureState::ExpiredKey:
-        return 6;
-    case TSignatureState::ExpiredSignature:
-        return 5;
-    case TSignatureState::WeakDigest:
-    case TSignatureState::Future:
-        return 4;
-    case TSignatureState::UnknownKey:
-        return 3;
-    case TSignatureState::OtherSystem:
-        return 2;
-    case TSignatureState::Unusable:
-        return 1;
-    default:
-        break;
-    }
-    return 0;
-}
-
 // Digests a signature may not be made over: a forger can match them
 // (OpenPGP's numbers for MD5, SHA-1 and RIPEMD-160).
 bool WeakDigest(std::string_view algorithm)
@@ -133,11 +109,12 @@ struct TOneSignature {
     TSignature Signature;
     bool Valid = false;       // VALIDSIG came
     std::string Digest;       // the digest algorithm VALIDSIG names
+    std::string Class;        // the signature's class VALIDSIG names: "00" binary, "01" text
     std::int64_t KeyExpired = 0;
 
     // What it comes to: a good signature needs its VALIDSIG, and a digest
-    // no forger can match.
-    TSignature Closed(std::int64_t now) const
+    // no forger can match; over a download, a binary one.
+    TSignature Closed(std::int64_t now, TSignedBytes what) const
     {
         // A clock a little ahead of this one's is no forgery.
         constexpr std::int64_t Slack = 24 * 60 * 60;
@@ -148,6 +125,8 @@ struct TOneSignature {
             closed.State = TSignatureState::Unusable;
         else if (good && WeakDigest(Digest))
             closed.State = TSignatureState::WeakDigest;
+        else if (good && what == TSignedBytes::Binary && Class != "00")
+            closed.State = TSignatureState::TextMode;
         else if (good && closed.Created > now + Slack)
             closed.State = TSignatureState::Future;
         if (closed.State == TSignatureState::ExpiredKey)
@@ -165,12 +144,24 @@ struct TOneSignature {
 
 } // namespace
 
-TSignature ReadGpgvStatus(std::string_view status)
+int Weight(TSignatureState state)
 {
-    return ReadGpgvStatus(status, std::int64_t(std::time(nullptr)));
+    constexpr TSignatureState Order[] = {
+        TSignatureState::Unchecked,        TSignatureState::Unusable,   TSignatureState::OtherDownload,
+        TSignatureState::OtherSystem,
+        TSignatureState::UnknownKey,       TSignatureState::WeakDigest, TSignatureState::TextMode,
+        TSignatureState::Future,           TSignatureState::ExpiredSignature, TSignatureState::ExpiredKey,
+        TSignatureState::Good,             TSignatureState::Revoked,    TSignatureState::Bad};
+    const auto at = std::find(std::begin(Order), std::end(Order), state);
+    return at == std::end(Order) ? -1 : int(at - std::begin(Order));
 }
 
-TSignature ReadGpgvStatus(std::string_view status, std::int64_t now)
+TSignature ReadGpgvStatus(std::string_view status, TSignedBytes what)
+{
+    return ReadGpgvStatus(status, std::int64_t(std::time(nullptr)), what);
+}
+
+TSignature ReadGpgvStatus(std::string_view status, std::int64_t now, TSignedBytes what)
 {
     std::vector<TSignature> signatures;
     std::optional<TOneSignature> current;
@@ -189,7 +180,7 @@ TSignature ReadGpgvStatus(std::string_view status, std::int64_t now)
         const std::string& keyword = fields[0];
         if (keyword == "NEWSIG") {
             if (current)
-                signatures.push_back(current->Closed(now));
+                signatures.push_back(current->Closed(now, what));
             current.emplace();
             continue;
         }
@@ -234,6 +225,7 @@ TSignature ReadGpgvStatus(std::string_view status, std::int64_t now)
         } else if (keyword == "VALIDSIG" && fields.size() > 9) {
             current->Valid = true;
             current->Digest = fields[8];
+            current->Class = fields[9];
             signature.Fingerprint = fields.size() > 10 ? fields[10] : fields[1];
             signature.KeyIdOnly = false;
             signature.Created = std::atoll(fields[3].c_str());
@@ -242,7 +234,7 @@ TSignature ReadGpgvStatus(std::string_view status, std::int64_t now)
         }
     }
     if (current)
-        signatures.push_back(current->Closed(now));
+        signatures.push_back(current->Closed(now, what));
 
     TSignature overall;
     if (signatures.empty()) {
@@ -272,7 +264,7 @@ TSignature ReadGpgvStatus(std::string_view status, std::int64_t now)
     }
     overall = signatures.front();
     for (const TSignature& signature : signatures)
-        if (Rank(signature.State) > Rank(overall.State))
+        if (Weight(signature.State) > Weight(overall.State))
             overall = signature;
     overall.Others = signatures.size() - 1;
     return overall;
@@ -557,34 +549,50 @@ TSignature UncheckedSignature(TSignatureForm form)
     return signature;
 }
 
-TDownloadSignature::TDownloadSignature(const std::string& path)
+TDownloadSignature::TDownloadSignature(const std::string& path, const std::string& named)
+{
+    Look(path, false);
+    if (Signatures.empty() && !named.empty())
+        Look(named, true);
+}
+
+void TDownloadSignature::Look(const std::string& path, bool renamed)
 {
     for (const char* ending : {".sig", ".asc", ".sign", ".gpg", ".minisig"}) {
         const std::string beside = path + ending;
         const TSideFile file = ReadSideFile(beside, LargestSignature);
-        if (file.Outcome == TSideRead::Absent || file.Outcome == TSideRead::TooLarge ||
-            file.Outcome == TSideRead::Unreadable)
+        if (file.Outcome == TSideRead::Absent)
             continue;
-        const std::string name = BytesOf(NativePath(beside).filename());
+        TBeside& one = Signatures.emplace_back();
+        one.Renamed = renamed;
+        TSignature& signature = one.Said;
+        signature.File = FromUtf8(BytesOf(NativePath(beside).filename()));
+        // Where its folder does not answer, nothing more is read there.
         if (file.Outcome == TSideRead::Stalled) {
-            TSignature signature;
             signature.State = TSignatureState::Unusable;
             signature.NoAnswer = TNoAnswer::File;
-            signature.File = FromUtf8(name);
-            Said = signature;
             return;
         }
-        const TSignatureForm form = SignatureFormOf(file.Bytes, name);
-        TSignature signature = UncheckedSignature(form);
+        if (file.Outcome != TSideRead::Read) {
+            signature.State = TSignatureState::Unusable;
+            signature.Unread = file.Outcome == TSideRead::TooLarge ? TUnread::TooLarge
+                               : file.Outcome == TSideRead::NotAFile ? TUnread::NotAFile
+                                                                     : TUnread::Unreadable;
+            continue;
+        }
+        const TSignatureForm form = SignatureFormOf(file.Bytes, BytesOf(NativePath(beside).filename()));
+        const std::u16string name = signature.File;
+        signature = UncheckedSignature(form);
+        signature.File = name;
         if (form == TSignatureForm::Detached && Keys.Gpgv.empty()) {
             signature.State = TSignatureState::Unchecked;
         } else if (form == TSignatureForm::Detached) {
-            Copy = std::make_unique<TPrivateCopy>(file.Bytes);
+            one.Copy = std::make_unique<TPrivateCopy>(file.Bytes);
             std::vector<std::string> holding;
-            if (Copy->Name().empty()) {
+            if (one.Copy->Name().empty()) {
                 signature.State = TSignatureState::Unusable;
-            } else if (Keys.Keyrings.size() > 1 && !KeyringsHolding(Copy->Name(), holding)) {
-                Late = true;
+            } else if (Keys.Keyrings.size() > 1 && !KeyringsHolding(one.Copy->Name(), holding)) {
+                one.Late = true;
             } else {
                 std::vector<std::vector<std::string>> keyrings = {Keys.Keyrings};
                 if (holding.size() > 1) {
@@ -593,16 +601,13 @@ TDownloadSignature::TDownloadSignature(const std::string& path)
                         keyrings.push_back({keyring});
                 }
                 for (const std::vector<std::string>& some : keyrings) {
-                    TChecker checker{std::make_unique<TProcess>(GpgvArguments({"--", Copy->Name(), "-"}, some),
-                                                                GpgvEnvironment)};
+                    TChecker checker{std::make_unique<TProcess>(
+                        GpgvArguments({"--", one.Copy->Name(), "-"}, some), GpgvEnvironment)};
                     checker.Taking = checker.Gpgv->Started();
-                    Checkers.push_back(std::move(checker));
+                    one.Checkers.push_back(std::move(checker));
                 }
             }
         }
-        signature.File = FromUtf8(name);
-        Said = signature;
-        return;
     }
 }
 
@@ -616,40 +621,60 @@ void TDownloadSignature::Feed(const std::uint8_t* bytes, std::uint32_t length, c
     const auto deadline = std::chrono::steady_clock::now() + GpgvLimit();
     const auto past = [&] { return std::chrono::steady_clock::now() >= deadline; };
     const TStopAsked late = [&] { return (stop && stop()) || past(); };
-    for (TChecker& checker : Checkers)
-        if (checker.Taking) {
-            checker.Taking = checker.Gpgv->Write(bytes, length, late);
-            if (!checker.Taking && past() && !(stop && stop())) {
-                Late = true;
-                checker.Gpgv.reset();
+    for (TBeside& one : Signatures)
+        for (TChecker& checker : one.Checkers)
+            if (checker.Taking) {
+                checker.Taking = checker.Gpgv->Write(bytes, length, late);
+                if (!checker.Taking && past() && !(stop && stop())) {
+                    one.Late = true;
+                    checker.Gpgv.reset();
+                }
             }
-        }
+}
+
+std::optional<TSignature> TDownloadSignature::CloseOne(TBeside& one, const TStopAsked& stop)
+{
+    std::optional<TSignature> said;
+    for (TChecker& checker : one.Checkers) {
+        if (!checker.Gpgv || !checker.Gpgv->Started())
+            continue;
+        const TProcessResult run = checker.Gpgv->Finish(GpgvLimit(), stop);
+        checker.Gpgv.reset();
+        one.Late = one.Late || run.Late;
+        if (!run.Ran)
+            continue;
+        TSignature signature = ReadGpgvStatus(run.StatusLines, TSignedBytes::Binary);
+        signature.File = one.Said.File;
+        if (!said || Revokes(signature, *said))
+            said = signature;
+    }
+    one.Checkers.clear();
+    // Where a gpgv did not answer, what it would have said (a revocation,
+    // perhaps) is unknown: only a warning already heard stands.
+    if (one.Late && !(said && (said->State == TSignatureState::Bad || said->State == TSignatureState::Revoked))) {
+        said = GpgvLate();
+        said->File = one.Said.File;
+    }
+    TSignature signature = said ? *said : one.Said;
+    // The download's bytes are not what its server's name was signed for:
+    // that other download's signature, not a change of this one.
+    if (one.Renamed && signature.State == TSignatureState::Bad) {
+        signature = one.Said;
+        signature.State = TSignatureState::OtherDownload;
+    }
+    return signature;
 }
 
 std::optional<TSignature> TDownloadSignature::Close(const TStopAsked& stop)
 {
     std::optional<TSignature> said;
-    for (TChecker& checker : Checkers) {
-        if (!checker.Gpgv || !checker.Gpgv->Started())
-            continue;
-        const TProcessResult run = checker.Gpgv->Finish(GpgvLimit(), stop);
-        checker.Gpgv.reset();
-        Late = Late || run.Late;
-        if (!run.Ran)
-            continue;
-        TSignature signature = ReadGpgvStatus(run.StatusLines);
-        signature.File = Said->File;
-        if (!said || Revokes(signature, *said))
+    for (TBeside& one : Signatures) {
+        const std::optional<TSignature> signature = CloseOne(one, stop);
+        if (signature && (!said || SpeaksOver(*signature, *said)))
             said = signature;
     }
-    Checkers.clear();
-    // Where a gpgv did not answer, what it would have said (a revocation,
-    // perhaps) is unknown: only a warning already heard stands.
-    if (Late && !(said && (said->State == TSignatureState::Bad || said->State == TSignatureState::Revoked))) {
-        said = GpgvLate();
-        said->File = Said->File;
-    }
-    return said ? said : Said;
+    Signatures.clear();
+    return said;
 }
 
 bool ClearSigned(std::string_view text)

@@ -22,11 +22,20 @@ enum class TSignatureState {
     ExpiredKey,       // good, made while its key was valid, by a key that has expired since
     ExpiredSignature, // its author limited its life, and that life is over: worth no more than none
     WeakDigest,       // made over SHA-1 or MD5, which a forger can match: worth no more than none
+    // Over a download: made in text mode (gpg --textmode), which holds for
+    // the file whatever its line ends or the blanks that end its lines;
+    // worth no more than none.
+    TextMode,
     Future,           // dated after now (a clock set ahead, a forged date): worth no more than none
     Bad,              // the signed text was changed after it was signed
     Revoked,          // good, by a key its owner revoked
     UnknownKey,       // by a key neither shipped nor among the person's
     Unusable,         // gpgv could not make sense of it
+    // Beside a browser's second copy ("x (1).iso"), the signature named
+    // after the download's name on its server ("x.iso.sig"), which these
+    // bytes do not match: that other download's, most likely (the server's
+    // file changed between the two downloads); worth no more than none.
+    OtherDownload,
     OtherSystem,      // not OpenPGP (minisign, signify): Orvenne does not check those yet
 };
 
@@ -37,9 +46,18 @@ enum class TNoAnswer {
     Gpgv, // gpgv, past its time limit
 };
 
+// Unusable: a signature's file that lies there but was not read, and why.
+enum class TUnread {
+    None,
+    TooLarge,   // far larger than any signature
+    NotAFile,   // a FIFO, a device, a folder, or a link, which is not followed
+    Unreadable, // the system refused to read it
+};
+
 struct TSignature {
     TSignatureState State = TSignatureState::None;
     TNoAnswer NoAnswer = TNoAnswer::None;
+    TUnread Unread = TUnread::None;
     std::u16string File;      // the signature's file name, the list's own when clear-signed
     // The primary key's fingerprint; for an unknown key, what gpgv named:
     // the fingerprint of the key that signed (a signing subkey, perhaps),
@@ -68,14 +86,31 @@ inline bool ProvesAuthor(const TSignature& signature)
     return signature.State == TSignatureState::Good;
 }
 
+// Of several signatures over the same bytes, which speaks for them all:
+// one that says they were changed since, or that its key was revoked, is
+// never hidden; else a good one; else the one that says most of who
+// signed. The higher the weight, the more it says.
+int Weight(TSignatureState state);
+// `one` speaks over `than`: it weighs more, and `than` is not already a
+// good one (the first good signature found stands).
+inline bool SpeaksOver(const TSignature& one, const TSignature& than)
+{
+    return Weight(one.State) > Weight(than.State) &&
+           !(than.State == TSignatureState::Good && one.State == TSignatureState::Good);
+}
+
 // What gpgv's status lines say, read as apt reads them: a good signature
 // is GOODSIG with its VALIDSIG, over a digest that cannot be forged.
 // Every signature counts: one bad or revoked makes the whole bad; else
 // the good ones name it, and the others are counted.
-TSignature ReadGpgvStatus(std::string_view status);
+// What is signed: a text (a list, a text pasted), whose line ends may
+// change on the way; or a download's bytes, every one of them, which only
+// a binary signature covers.
+enum class TSignedBytes { Text, Binary };
+TSignature ReadGpgvStatus(std::string_view status, TSignedBytes what = TSignedBytes::Text);
 // The same, judged at `now` (seconds since 1970): a signature dated more
 // than a day after it is said to be from the future.
-TSignature ReadGpgvStatus(std::string_view status, std::int64_t now);
+TSignature ReadGpgvStatus(std::string_view status, std::int64_t now, TSignedBytes what = TSignedBytes::Text);
 
 // The keys whose signatures count, and the gpgv that checks them.
 struct TSignatureKeys {
@@ -133,16 +168,23 @@ inline constexpr std::uintmax_t LargestSignature = 64 << 10;
 
 class TPrivateCopy;
 
-// The signature a download carries beside it, as people publish it: its
-// name with ".sig", ".asc", ".sign", ".gpg" or ".minisig". gpgv checks it
-// over the very bytes the read hands over, as it reads them: started
+// The signatures a download carries beside it, as people publish them:
+// its name with ".sig", ".asc", ".sign", ".gpg" or ".minisig". gpgv checks
+// each over the very bytes the read hands over, as it reads them: started
 // before the read, it takes each block as the digests do, so that the file
 // is read once; a signature of another system is said to be one,
-// unchecked. Dropped before Close, it ends gpgv at once.
+// unchecked. Every one is heard: a bad one, or one by a revoked key, is
+// said whatever else lies beside it; else a good one decides. Dropped
+// before Close, it ends every gpgv at once.
 class TDownloadSignature {
 public:
-    // Looks beside `path`; gpgv starts where an OpenPGP signature lies.
-    explicit TDownloadSignature(const std::string& path);
+    // Looks beside `path`; where no signature is named after it, beside it
+    // under `named` too: the name it had on its server, before a browser
+    // numbered a second copy ("x.iso" for "x (1).iso"). A signature under
+    // that name that the bytes do not match is that other download's, no
+    // evidence that this one was changed. gpgv starts for each OpenPGP
+    // signature.
+    explicit TDownloadSignature(const std::string& path, const std::string& named = {});
     ~TDownloadSignature();
     TDownloadSignature(const TDownloadSignature&) = delete;
     TDownloadSignature& operator=(const TDownloadSignature&) = delete;
@@ -154,16 +196,25 @@ public:
     std::optional<TSignature> Close(const TStopAsked& stop);
 
 private:
-    std::optional<TSignature> Said; // what it is, or what it says without gpgv
-    std::unique_ptr<TPrivateCopy> Copy; // the signature, as gpgv reads it
-    bool Late = false;              // a gpgv did not answer in time
     // One gpgv with every keyring; or, where the signing key lies in more
     // than one, one for each of those, so that a revocation in any counts.
     struct TChecker {
         std::unique_ptr<TProcess> Gpgv;
         bool Taking = false; // still takes what it is fed
     };
-    std::vector<TChecker> Checkers;
+    // One signature file beside the download.
+    struct TBeside {
+        TSignature Said;                     // what it is, or what it says without gpgv
+        bool Renamed = false;                // named after the name the download had on its server
+        std::unique_ptr<TPrivateCopy> Copy;  // the signature, as gpgv reads it
+        bool Late = false;                   // a gpgv did not answer in time
+        std::vector<TChecker> Checkers;
+    };
+    // Those named after `path`, its endings' order; where none is, those
+    // named after `named`.
+    std::vector<TBeside> Signatures;
+    void Look(const std::string& path, bool renamed);
+    static std::optional<TSignature> CloseOne(TBeside& beside, const TStopAsked& stop);
 };
 
 // A text holds a clear-signed message.

@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -644,6 +646,185 @@ TEST_F(Signatures, ASignedListOutranksTheOthers)
         const auto message = window.TakeMessage();
         ASSERT_TRUE(message);
         ExpectSaid(*message, row.answer, row.says);
+    }
+}
+
+// Folders laid out to mislead: signatures and lists beside a download
+// that are another download's or another list's, several signatures for
+// one download, text-mode signatures, signature files that cannot be
+// read. Whatever lies beside the download, a bad signature over it is
+// said, a good one by a key that counts decides, and a signature over
+// other bytes is never taken for evidence that these were changed.
+TEST_F(Signatures, FoldersLaidOutToMislead)
+{
+    const std::string thisRelease = ToUtf8(Sha256A) + "  logiciel.iso\n" + ToUtf8(Sha256B) + "  autre.iso\n";
+    const std::string lastRelease = ToUtf8(Sha256B) + "  logiciel.iso\n";
+    const auto signBytes = [](const fs::path& folder, const std::string& bytes, const std::string& key,
+                              const fs::path& signature, const std::string& options = "") {
+        const fs::path other = folder / "autres octets";
+        Spit(other, bytes);
+        SignDetached(other, {key}, signature, options);
+        fs::remove(other);
+    };
+    enum THow { Chosen, ListHanded };
+    const struct {
+        const char* name;
+        std::string download; // its name; it holds "a" unless `lay` changes it
+        std::function<void(const fs::path& folder)> lay;
+        THow how;
+        std::string handed; // with ListHanded: the list's name
+        TAnswer answer;
+        std::u16string says;
+    } rows[] = {
+        // Browser copies of signed lists.
+        {"this release's list, a browser's copy beside last release's, handed over", "logiciel.iso",
+         [&](const fs::path& folder) {
+             Spit(folder / "SHA256SUMS", lastRelease);
+             Sign(folder / "SHA256SUMS", Author, false);
+             Spit(folder / "SHA256SUMS (1)", thisRelease);
+             SignDetached(folder / "SHA256SUMS (1)", {Author}, folder / "SHA256SUMS (1).sign");
+         },
+         ListHanded, "SHA256SUMS (1)", TAnswer::Match,
+         u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
+        {"this release's list, a browser's copy beside last release's, found beside", "logiciel.iso",
+         [&](const fs::path& folder) {
+             Spit(folder / "SHA256SUMS", lastRelease);
+             Sign(folder / "SHA256SUMS", Author, false);
+             Spit(folder / "SHA256SUMS (1)", thisRelease);
+             SignDetached(folder / "SHA256SUMS (1)", {Author}, folder / "SHA256SUMS (1).sign");
+         },
+         Chosen, "", TAnswer::Disagree, u"une seule peut être la bonne"},
+        {"a stale SHA256SUMS.txt beside the signed SHA256SUMS", "logiciel.iso",
+         [&](const fs::path& folder) {
+             Spit(folder / "SHA256SUMS", thisRelease);
+             Sign(folder / "SHA256SUMS", Author, false);
+             Spit(folder / "SHA256SUMS.txt", lastRelease);
+         },
+         Chosen, "", TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
+        {"a stale SHA256SUMS (1) beside the signed SHA256SUMS", "logiciel.iso",
+         [&](const fs::path& folder) {
+             Spit(folder / "SHA256SUMS", thisRelease);
+             Sign(folder / "SHA256SUMS", Author, false);
+             Spit(folder / "SHA256SUMS (1)", lastRelease);
+         },
+         Chosen, "", TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
+        // Node's three files: the clear-signed copy changed is said as what it is.
+        {"Node: the clear-signed copy changed on another line", "logiciel.iso",
+         [&](const fs::path& folder) {
+             Spit(folder / "SHASUMS256.txt", thisRelease);
+             SignDetached(folder / "SHASUMS256.txt", {Author}, folder / "SHASUMS256.txt.sig");
+             ClearSignCopy(folder / "SHASUMS256.txt", Author, folder / "SHASUMS256.txt.asc");
+             std::string copy = Slurp(folder / "SHASUMS256.txt.asc");
+             copy.replace(copy.find("autre.iso"), 9, "autre.exe");
+             Spit(folder / "SHASUMS256.txt.asc", copy);
+         },
+         Chosen, "", TAnswer::BadSignature,
+         u"la liste «\u00a0SHASUMS256.txt.asc\u00a0» a été modifiée après avoir été signée"},
+        {"Node: the clear-signed copy changed on the download's line", "logiciel.iso",
+         [&](const fs::path& folder) {
+             Spit(folder / "SHASUMS256.txt", thisRelease);
+             SignDetached(folder / "SHASUMS256.txt", {Author}, folder / "SHASUMS256.txt.sig");
+             ClearSignCopy(folder / "SHASUMS256.txt", Author, folder / "SHASUMS256.txt.asc");
+             std::string copy = Slurp(folder / "SHASUMS256.txt.asc");
+             copy.replace(copy.find(ToUtf8(Sha256A)), 64, ToUtf8(Sha256B));
+             Spit(folder / "SHASUMS256.txt.asc", copy);
+         },
+         Chosen, "", TAnswer::BadSignature,
+         u"la liste «\u00a0SHASUMS256.txt.asc\u00a0» a été modifiée après avoir été signée"},
+        // Every signature beside a download.
+        {"a good .sig, a bad .asc: the bad one is said", "logiciel.iso",
+         [&](const fs::path& folder) {
+             SignDetached(folder / "logiciel.iso", {Author}, folder / "logiciel.iso.sig");
+             signBytes(folder, "b", Author, folder / "logiciel.iso.asc", "--armor");
+         },
+         Chosen, "", TAnswer::BadSignature, u"sa signature «\u00a0logiciel.iso.asc\u00a0» ne lui correspond plus"},
+        {"a .sig by an unknown key, a bad .asc: the bad one is said", "logiciel.iso",
+         [&](const fs::path& folder) {
+             SignDetached(folder / "logiciel.iso", {Stranger}, folder / "logiciel.iso.sig");
+             signBytes(folder, "b", Author, folder / "logiciel.iso.asc", "--armor");
+         },
+         Chosen, "", TAnswer::BadSignature, u"a été modifié après avoir été signé"},
+        {"an error page saved as .sig, a good .asc: the good one decides", "logiciel.iso",
+         [&](const fs::path& folder) {
+             Spit(folder / "logiciel.iso.sig", "<html><body>404 Not Found</body></html>\n");
+             SignDetached(folder / "logiciel.iso", {Author}, folder / "logiciel.iso.asc", "--armor");
+         },
+         Chosen, "", TAnswer::Match, u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau"},
+        {"a .sig by an unknown key, a good .asc: the good one decides", "logiciel.iso",
+         [&](const fs::path& folder) {
+             SignDetached(folder / "logiciel.iso", {Stranger}, folder / "logiciel.iso.sig");
+             SignDetached(folder / "logiciel.iso", {Author}, folder / "logiciel.iso.asc", "--armor");
+         },
+         Chosen, "", TAnswer::Match, u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau"},
+        // Text-mode signatures hold whatever the line ends: never the download's.
+        {"a text-mode signature, the script as signed", "installe.sh",
+         [&](const fs::path& folder) {
+             Spit(folder / "installe.sh", "echo bonjour\nrm -rf /tmp/x\n");
+             SignDetached(folder / "installe.sh", {Author}, folder / "installe.sh.sig", "--textmode");
+         },
+         Chosen, "", TAnswer::UnprovenSignature,
+         u"La signature «\u00a0installe.sh.sig\u00a0» a été faite en mode texte, qui laisse changer les fins de "
+         u"ligne du fichier : elle ne prouve pas que le fichier est intact, ni qu'il vient de l'auteur."},
+        {"a text-mode signature, line ends made CRLF since", "installe.sh",
+         [&](const fs::path& folder) {
+             Spit(folder / "installe.sh", "echo bonjour\nrm -rf /tmp/x\n");
+             SignDetached(folder / "installe.sh", {Author}, folder / "installe.sh.sig", "--textmode");
+             Spit(folder / "installe.sh", "echo bonjour\r\nrm -rf /tmp/x\r\n");
+         },
+         Chosen, "", TAnswer::UnprovenSignature, u"a été faite en mode texte"},
+        {"a binary signature, line ends made CRLF since", "installe.sh",
+         [&](const fs::path& folder) {
+             Spit(folder / "installe.sh", "echo bonjour\nrm -rf /tmp/x\n");
+             SignDetached(folder / "installe.sh", {Author}, folder / "installe.sh.sig");
+             Spit(folder / "installe.sh", "echo bonjour\r\nrm -rf /tmp/x\r\n");
+         },
+         Chosen, "", TAnswer::BadSignature, u"a été modifié après avoir été signé"},
+        // A browser's second copy of a download signed itself.
+        {"a browser's copy, the first's signature beside", "logiciel (1).iso",
+         [&](const fs::path& folder) { signBytes(folder, "a", Author, folder / "logiciel.iso.sig"); }, Chosen, "",
+         TAnswer::Match, u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau"},
+        {"a browser's copy of another version, the first's signature beside", "logiciel (1).iso",
+         [&](const fs::path& folder) { signBytes(folder, "b", Author, folder / "logiciel.iso.sig"); }, Chosen, "",
+         TAnswer::UnprovenSignature,
+         u"La signature «\u00a0logiciel.iso.sig\u00a0» ne correspond pas à «\u00a0logiciel (1).iso\u00a0» : elle est "
+         u"sans doute celle d'une autre version du fichier, téléchargée sous le même nom."},
+        {"a browser's copy, its own signature first", "logiciel (1).iso",
+         [&](const fs::path& folder) {
+             signBytes(folder, "b", Author, folder / "logiciel.iso.sig");
+             signBytes(folder, "a", Author, folder / "logiciel (1).iso.sig");
+         },
+         Chosen, "", TAnswer::Match, u"Vous pouvez installer le logiciel\nFichier signé par"},
+        // Signature files that cannot be read are said, with why.
+        {"a .sig far too large", "logiciel.iso",
+         [&](const fs::path& folder) { Spit(folder / "logiciel.iso.sig", std::string(100 << 10, 'x')); }, Chosen, "",
+         TAnswer::UnprovenSignature,
+         u"La signature «\u00a0logiciel.iso.sig\u00a0» n'a pas été lue : ce fichier est bien plus grand qu'une "
+         u"signature."},
+#ifndef _WIN32
+        {"a .sig that is a FIFO", "logiciel.iso",
+         [&](const fs::path& folder) { mkfifo((folder / "logiciel.iso.sig").c_str(), 0600); }, Chosen, "",
+         TAnswer::UnprovenSignature,
+         u"La signature «\u00a0logiciel.iso.sig\u00a0» n'a pas été lue : ce n'est pas un fichier ordinaire"},
+        {"a .sig that links to /dev/zero", "logiciel.iso",
+         [&](const fs::path& folder) { fs::create_symlink("/dev/zero", folder / "logiciel.iso.sig"); }, Chosen, "",
+         TAnswer::UnprovenSignature, u"n'a pas été lue : ce n'est pas un fichier ordinaire"},
+#endif
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFiles folder;
+        const std::u16string download = folder.Write(FromUtf8(row.download), "a");
+        row.lay(folder.Folder);
+        FakeWindow window;
+        const auto message =
+            ListMessage(window, row.how == ListHanded, folder.Native(FromUtf8(row.handed)), download);
+        ASSERT_TRUE(message);
+        ExpectSaid(*message, row.answer, row.says);
+        // A list or a signature over other bytes is no evidence of a change.
+        if (row.answer != TAnswer::BadSignature) {
+            EXPECT_EQ(message->Text.find(u"après avoir été sign"), std::u16string::npos) << ToUtf8(message->Text);
+            EXPECT_EQ(window.verdict.find(u"modifi"), std::u16string::npos) << ToUtf8(window.verdict);
+        }
     }
 }
 

@@ -35,7 +35,7 @@ TEST(SideFiles, EachKindOfPath)
         {"as large as asked", u"juste.sig", TLinks::NotFollowed, 100, TSideRead::Read, std::string(100, 's')},
         {"several pieces, as large as asked", u"longue.sha256", TLinks::NotFollowed, 200000, TSideRead::Read, long_},
         {"several pieces, one byte too many", u"longue.sha256", TLinks::NotFollowed, 199999, TSideRead::TooLarge, ""},
-        {"a folder", u"dossier.sig", TLinks::NotFollowed, 100, TSideRead::Absent, ""},
+        {"a folder", u"dossier.sig", TLinks::NotFollowed, 100, TSideRead::NotAFile, ""},
         {"in a folder that is not there", u"nulle-part/x.sig", TLinks::NotFollowed, 100, TSideRead::Absent, ""},
     };
     for (const auto& row : rows) {
@@ -48,7 +48,7 @@ TEST(SideFiles, EachKindOfPath)
     // A link may lead anywhere: beside a download it is not followed; a
     // list handed over through one is read.
     std::filesystem::create_symlink(files.Native(u"x.iso.sig"), files.Native(u"lien.sig"));
-    EXPECT_EQ(ReadSideFile(ToUtf8(files.Path(u"lien.sig")), 100).Outcome, TSideRead::Absent);
+    EXPECT_EQ(ReadSideFile(ToUtf8(files.Path(u"lien.sig")), 100).Outcome, TSideRead::NotAFile);
     EXPECT_EQ(ReadSideFile(ToUtf8(files.Path(u"lien.sig")), 100, TLinks::Followed).Bytes, "signature");
 #endif
 }
