@@ -366,11 +366,16 @@ THandedList ReadHandedList(const std::string& path)
 namespace {
 
 // A name as a path inside the list's folder, or none where it leads out:
-// absolute, on a drive, or climbing above the folder.
-std::optional<std::filesystem::path> Inside(std::u16string_view name)
+// absolute, on a drive, or climbing above the folder. `exact`: as
+// coreutils reads it, where a backslash is a character of the name but on
+// Windows; else as lists made on Windows write it too.
+std::optional<std::filesystem::path> Inside(std::u16string_view name, bool exact = false)
 {
     std::u16string slashed(name);
-    std::replace(slashed.begin(), slashed.end(), u'\\', u'/');
+#ifndef _WIN32
+    if (!exact)
+#endif
+        std::replace(slashed.begin(), slashed.end(), u'\\', u'/');
     if (slashed.empty() || slashed[0] == u'/' || (slashed.size() >= 2 && slashed[1] == u':'))
         return std::nullopt;
     const std::filesystem::path relative = NativePath(ToUtf8(slashed)).lexically_normal();
@@ -427,8 +432,14 @@ TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, 
     const std::filesystem::path realFolder = std::filesystem::weakly_canonical(folder, error);
     const bool unresolved = bool(error);
 
-    // Each name once, in the list's order, with its valid lines.
-    std::vector<std::pair<std::u16string, std::vector<TEntry>>> names;
+    // Each name once, in the list's order, with its valid lines: a name as
+    // coreutils reads it, where it does, and as people read it.
+    struct TName {
+        std::u16string Exact;
+        std::u16string Read;
+        std::vector<TEntry> Lines;
+    };
+    std::vector<TName> names;
     std::unordered_map<std::u16string, std::size_t> at;
     for (TEntry entry : ReadEntries(text)) {
         if (entry.Name.empty() || ListOrItsSignature(BaseName(entry.Name), release.List))
@@ -437,11 +448,11 @@ TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, 
             entry.Kind = named;
         if (!AllHexDigits(entry.Hash) || !IsComputed(KindOf(entry)) || DigitsOf(KindOf(entry)) != entry.Hash.size())
             continue;
-        const auto [place, added] = at.try_emplace(entry.Name, names.size());
+        const auto [place, added] = at.try_emplace(entry.ExactName + u'\0' + entry.Name, names.size());
         if (added)
-            names.push_back({entry.Name, {entry}});
+            names.push_back({entry.ExactName, entry.Name, {entry}});
         else
-            names[place->second].second.push_back(entry);
+            names[place->second].Lines.push_back(entry);
     }
 
     // What lies in the folder itself, listed once: a list of a hundred
@@ -464,15 +475,20 @@ TRelease ReleaseOf(const std::filesystem::path& list, std::u16string_view text, 
     };
     std::vector<TNamed> present;
     std::unordered_map<std::string, std::size_t> presentAt;
-    for (const auto& [name, lines] : names) {
-        const auto relative = Inside(name);
+    for (const auto& [exact, read, lines] : names) {
+        // The file sha256sum -c would read, where it is here: a name that
+        // begins with a blank, or holds a backslash, is that file's.
+        const auto exactly = exact.empty() ? std::nullopt : Inside(exact, true);
+        const bool asRead = !exactly || !there(*exactly);
+        const std::u16string& name = asRead ? read : exact;
+        const auto relative = asRead ? Inside(read) : exactly;
         if (!relative || unresolved) {
             release.Refused.push_back(name);
             continue;
         }
         std::filesystem::path inside = *relative;
         // Made elsewhere, a list may keep the folders it was made in.
-        if (!there(inside) && inside.has_parent_path())
+        if (asRead && !there(inside) && inside.has_parent_path())
             inside = inside.filename();
         const std::filesystem::path path = folder / inside;
         if (!there(inside)) {

@@ -55,6 +55,12 @@ std::u16string NormalLine(std::u16string_view line)
     return normal.substr(first, normal.find_last_not_of(u' ') - first + 1);
 }
 
+// One line of a text, as it reads for people and as coreutils reads it.
+struct TLine {
+    std::u16string Normal; // NormalLine, its markup gone
+    std::u16string Raw;    // the line as coreutils takes it; empty where none
+};
+
 std::u16string Trim(std::u16string_view text)
 {
     return NormalLine(text);
@@ -180,9 +186,13 @@ std::optional<TEntry> GnuLine(std::u16string_view line)
                   blanks};
 }
 
-// BSD and macOS: "MD5 (<name>) = <hash>".
+// BSD and macOS: "MD5 (<name>) = <hash>"; coreutils' --tag writes a
+// backslash first where it escapes the name.
 std::optional<TEntry> BsdLine(std::u16string_view line)
 {
+    const bool escaped = !line.empty() && line[0] == u'\\';
+    if (escaped)
+        line.remove_prefix(1);
     const auto open = line.find(u'(');
     const auto close = line.rfind(u')');
     if (open == std::u16string_view::npos || close == std::u16string_view::npos || close < open || open == 0)
@@ -198,7 +208,8 @@ std::optional<TEntry> BsdLine(std::u16string_view line)
     const std::u16string hash = Trim(std::u16string_view(rest).substr(1));
     if (!IsHashToken(hash))
         return std::nullopt;
-    TEntry entry{hash, std::u16string(line.substr(open + 1, close - open - 1)), {}, {}};
+    const std::u16string_view name = line.substr(open + 1, close - open - 1);
+    TEntry entry{hash, escaped ? Unescape(name) : std::u16string(name), {}, {}};
     entry.Kind = TaggedKind(algorithm);
     if (entry.Kind == TDigestKind::Other)
         entry.Tag = algorithm;
@@ -290,24 +301,25 @@ std::optional<TEntry> ReadLine(std::u16string_view line)
 // laid out: a clear-signed message's armour and signature go, and so do
 // comments; a fingerprint written over several lines under its heading
 // (gpg --print-md, certutil -hashfile) is joined to it.
-std::vector<std::u16string> ChecksumLines(std::vector<std::u16string> given)
+std::vector<TLine> ChecksumLines(std::vector<TLine> given)
 {
     // certutil's closing sentence ("CertUtil: -hashfile command completed
     // successfully.", in every language) glued to the last digits by a page
     // it was copied from: a line of its own.
-    std::vector<std::u16string> lines;
-    for (std::u16string& line : given) {
-        const std::size_t closing = line.find(u"CertUtil:");
-        if (closing != std::u16string::npos && closing > 0 && IsHexDigit(line[closing - 1])) {
-            lines.push_back(line.substr(0, closing));
-            lines.push_back(line.substr(closing));
+    std::vector<TLine> lines;
+    for (TLine& line : given) {
+        const std::size_t closing = line.Normal.find(u"CertUtil:");
+        if (closing != std::u16string::npos && closing > 0 && IsHexDigit(line.Normal[closing - 1])) {
+            lines.push_back({line.Normal.substr(0, closing), {}});
+            lines.push_back({line.Normal.substr(closing), {}});
         } else {
             lines.push_back(std::move(line));
         }
     }
-    std::vector<std::u16string> kept;
+    std::vector<TLine> kept;
     bool signature = false;
-    for (std::u16string& line : lines) {
+    for (TLine& each : lines) {
+        std::u16string& line = each.Normal;
         if (line.rfind(u"-----BEGIN PGP SIGNATURE", 0) == 0)
             signature = true;
         if (signature) {
@@ -317,21 +329,27 @@ std::vector<std::u16string> ChecksumLines(std::vector<std::u16string> given)
         if (line.rfind(u"-----BEGIN PGP SIGNED MESSAGE", 0) == 0 || line.rfind(u"Hash: ", 0) == 0 || line[0] == u'#')
             continue;
         // A clear-signed message escapes its lines that begin with a dash.
-        if (line.rfind(u"- ", 0) == 0)
+        if (line.rfind(u"- ", 0) == 0) {
             line.erase(0, 2);
+            if (each.Raw.rfind(u"- ", 0) == 0)
+                each.Raw.erase(0, 2);
+        }
         const bool digitsOnly = IsGroupedFingerprint(line) && !kept.empty();
-        if (digitsOnly && !kept.back().empty() && kept.back().back() == u':' && CertutilHeading(kept.back())) {
-            kept.back() += u' ';
-            kept.back() += line;
+        std::u16string& last = kept.empty() ? line : kept.back().Normal;
+        if (digitsOnly && !last.empty() && last.back() == u':' && CertutilHeading(last)) {
+            last += u' ';
+            last += line;
+            kept.back().Raw.clear();
             continue;
         }
-        if (digitsOnly && LabelLine(kept.back()) && IsGroupedFingerprint(Trim(
-                                                        std::u16string_view(kept.back()).substr(kept.back().find(u':') + 1)))) {
-            kept.back() += u' ';
-            kept.back() += line;
+        if (digitsOnly && LabelLine(last) &&
+            IsGroupedFingerprint(Trim(std::u16string_view(last).substr(last.find(u':') + 1)))) {
+            last += u' ';
+            last += line;
+            kept.back().Raw.clear();
             continue;
         }
-        kept.push_back(std::move(line));
+        kept.push_back(std::move(each));
     }
     return kept;
 }
@@ -455,19 +473,119 @@ void DropSizeColumn(std::vector<TEntry>& entries)
         entry->Name.erase(0, twoBlanks ? SizeBefore(entry->Name) : NumberBefore(entry->Name).Length);
 }
 
-std::vector<std::u16string> NonEmptyLines(std::u16string_view text)
+std::vector<TLine> NonEmptyLines(std::u16string_view text)
 {
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || IsLineBreak(text[i])) {
-            std::u16string line = NormalLine(WithoutMarkup(text.substr(start, i - start)));
-            if (!line.empty())
-                lines.push_back(std::move(line));
-            start = i + 1;
+    std::vector<TLine> lines;
+    // Lines as coreutils ends them, at line feeds, one carriage return
+    // before one dropped; within them, lines as people see them end.
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        std::u16string_view raw = text.substr(start, end - start);
+        start = end + 1;
+        if (!raw.empty() && raw.back() == u'\r')
+            raw.remove_suffix(1);
+        const bool whole = std::none_of(raw.begin(), raw.end(), IsLineBreak);
+        std::size_t from = 0;
+        for (std::size_t i = 0; i <= raw.size(); ++i) {
+            if (i == raw.size() || IsLineBreak(raw[i])) {
+                std::u16string line = NormalLine(WithoutMarkup(raw.substr(from, i - from)));
+                if (!line.empty())
+                    lines.push_back({std::move(line), whole ? std::u16string(raw) : std::u16string()});
+                from = i + 1;
+            }
         }
     }
     return lines;
+}
+
+// coreutils' white space, between a fingerprint and its name.
+bool IsWhite(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// A name as coreutils writes it escaped: "\\" a backslash, "\n" a line
+// feed, "\r" a carriage return; any other escape makes the line unread.
+std::optional<std::u16string> CoreutilsUnescaped(std::u16string_view name)
+{
+    std::u16string plain;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != u'\\') {
+            plain += name[i];
+            continue;
+        }
+        if (++i == name.size())
+            return std::nullopt;
+        if (name[i] == u'\\')
+            plain += u'\\';
+        else if (name[i] == u'n')
+            plain += u'\n';
+        else if (name[i] == u'r')
+            plain += u'\r';
+        else
+            return std::nullopt;
+    }
+    return plain;
+}
+
+// How a list lays out its lines of fingerprint and name, which coreutils
+// keeps from its first such line: two characters between them (" " or
+// " *"), or one blank (as `md5 -r` writes). A list that mixes both has
+// its other lines unread, so that a name that begins with a blank cannot
+// pass for another.
+enum class TLayout { Unknown, TwoCharacters, OneBlank };
+
+// The fingerprint and the name of one line as sha256sum -c (and md5sum,
+// b2sum...) reads it: "<hex>  <name>", "<hex> *<name>", "<TAG> (<name>) =
+// <hex>", each after a backslash when its name is escaped.
+std::optional<std::pair<std::u16string, std::u16string>> CoreutilsLine(std::u16string_view line, TLayout& layout)
+{
+    std::size_t i = 0;
+    while (i < line.size() && IsWhite(line[i]))
+        ++i;
+    const bool escaped = i < line.size() && line[i] == u'\\';
+    i += escaped ? 1 : 0;
+    const std::u16string_view rest = line.substr(i);
+    const auto unescape = [&](std::u16string_view name) -> std::optional<std::u16string> {
+        return escaped ? CoreutilsUnescaped(name) : std::optional(std::u16string(name));
+    };
+    // Tagged: the name runs to the last closing parenthesis.
+    const std::size_t open = rest.find(u" (");
+    if (open != std::u16string_view::npos && open > 0 && TaggedKind(rest.substr(0, open)) != TDigestKind::Other) {
+        const std::size_t close = rest.rfind(u')');
+        if (close == std::u16string_view::npos || close < open + 2)
+            return std::nullopt;
+        std::size_t at = close + 1;
+        while (at < rest.size() && IsWhite(rest[at]))
+            ++at;
+        if (at == rest.size() || rest[at] != u'=')
+            return std::nullopt;
+        ++at;
+        while (at < rest.size() && IsWhite(rest[at]))
+            ++at;
+        const auto name = unescape(rest.substr(open + 2, close - open - 2));
+        if (!name || !IsHashToken(rest.substr(at)))
+            return std::nullopt;
+        return std::pair(std::u16string(rest.substr(at)), *name);
+    }
+    std::size_t end = 0;
+    while (end < rest.size() && IsHexDigit(rest[end]))
+        ++end;
+    if (end == rest.size() || !IsWhite(rest[end]) || !IsHashToken(rest.substr(0, end)))
+        return std::nullopt;
+    std::size_t at = end + 1;
+    if (rest.size() - at == 1 || (at < rest.size() && rest[at] != u' ' && rest[at] != u'*')) {
+        if (layout == TLayout::TwoCharacters)
+            return std::nullopt;
+        layout = TLayout::OneBlank;
+    } else if (layout != TLayout::OneBlank) {
+        layout = TLayout::TwoCharacters;
+        ++at;
+    }
+    const auto name = unescape(rest.substr(std::min(at, rest.size())));
+    if (!name || name->empty())
+        return std::nullopt;
+    return std::pair(std::u16string(rest.substr(0, end)), *name);
 }
 
 } // namespace
@@ -483,10 +601,10 @@ std::u16string RemoveBlanks(std::u16string_view text)
 
 bool SeveralFingerprints(std::u16string_view text)
 {
-    const std::vector<std::u16string> lines = NonEmptyLines(text);
+    const std::vector<TLine> lines = NonEmptyLines(text);
     if (lines.size() != 1)
         return false;
-    const std::vector<std::u16string_view> words = Words(lines[0]);
+    const std::vector<std::u16string_view> words = Words(lines[0].Normal);
     return words.size() > 1 && std::all_of(words.begin(), words.end(), [](std::u16string_view word) {
         return AllHexDigits(word) && IsDigestLength(word.size());
     });
@@ -519,26 +637,33 @@ std::u16string_view SignedPart(std::u16string_view text)
 std::vector<TEntry> ReadEntries(std::u16string_view text)
 {
     text = SignedPart(text);
-    const std::vector<std::u16string> lines = NonEmptyLines(text);
+    std::vector<TLine> lines = NonEmptyLines(text);
     // Whole fingerprints side by side are no line naming a file, whatever
     // the blanks between them.
     if (SeveralFingerprints(text))
         return {};
     // A fingerprint broken into groups, or over lines, is one fingerprint;
     // several lines that each hold a whole one are a list.
-    if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return IsGroupedFingerprint(line); })) {
-        const bool list = lines.size() > 1 && std::all_of(lines.begin(), lines.end(), [](const auto& line) {
-            return AllHexDigits(line) && IsDigestLength(line.size());
+    if (std::all_of(lines.begin(), lines.end(), [](const TLine& line) { return IsGroupedFingerprint(line.Normal); })) {
+        const bool list = lines.size() > 1 && std::all_of(lines.begin(), lines.end(), [](const TLine& line) {
+            return AllHexDigits(line.Normal) && IsDigestLength(line.Normal.size());
         });
         if (!list)
             return {};
     }
     std::vector<TEntry> entries;
-    for (const auto& line : ChecksumLines(lines)) {
-        if (auto entry = CertutilLine(line))
-            entries.push_back(std::move(*entry));
-        else if (auto read = ReadLine(line))
-            entries.push_back(std::move(*read));
+    TLayout layout = TLayout::Unknown;
+    for (const TLine& line : ChecksumLines(std::move(lines))) {
+        std::optional<TEntry> entry = CertutilLine(line.Normal);
+        if (!entry)
+            entry = ReadLine(line.Normal);
+        if (!entry)
+            continue;
+        // The same line as sha256sum -c reads it gives the name exactly.
+        const auto exact = line.Raw.empty() ? std::nullopt : CoreutilsLine(line.Raw, layout);
+        if (exact && !entry->Name.empty() && SameIgnoringCase(exact->first, entry->Hash))
+            entry->ExactName = exact->second;
+        entries.push_back(std::move(*entry));
     }
     DropSizeColumn(entries);
     return entries;

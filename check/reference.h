@@ -24,6 +24,10 @@ struct TEntry {
     // md5sum's kind of line: the blanks between the fingerprint and the
     // name, which tell a size column right-aligned before the names.
     std::size_t Blanks = 0;
+    // The name as sha256sum -c reads the line, where it reads it: every
+    // blank and character kept, its escapes undone; empty otherwise. A
+    // list's file is that one first: Name is read as people paste names.
+    std::u16string ExactName = {};
 
     // The same fingerprint for the same name, however it was laid out.
     bool operator==(const TEntry& other) const

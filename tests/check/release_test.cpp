@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <new>
 #include <filesystem>
 #include <functional>
@@ -105,6 +106,12 @@ TEST(Release, TheTallyOfAFolder)
          u"1 fichier sur 2 est conforme à «\u00a0SHA256SUMS\u00a0».\nLa liste donne des empreintes différentes pour "
          u"«\u00a0deux.iso\u00a0» : il n'a pas pu être comparé.\n" + Unsigned,
          u"1 fichier non vérifié sur 2, selon «\u00a0SHA256SUMS\u00a0»"},
+        {"a name that begins with a blank, its digits another file's: that file, modified",
+         {{u"good1.bin", "a"}, {u" lead", "b"}, {u"lead", "a"}},
+         Sa + u"  good1.bin\n" + Sa + u"   lead\n", TAnswer::Modified,
+         u"Attention ce logiciel à été modifié\n1 fichier sur 2 est conforme à «\u00a0SHA256SUMS\u00a0».\nFichier "
+         u"modifié : «\u00a0 lead\u00a0».\n" + Unsigned,
+         u"1 fichier modifié sur 2, selon «\u00a0SHA256SUMS\u00a0»"},
         {"the strongest kind a file is given",
          {{u"un.iso", "a"}, {u"deux.iso", "a"}},
          u"SHA256 (un.iso) = " + Sa + u"\nMD5 (un.iso) = " + Md5B + u"\nMD5 (deux.iso) = " + Md5A + u"\n",
@@ -452,3 +459,58 @@ TEST(Release, FilesChangedAfterTheirRead)
         EXPECT_NE(tally->Text.find(row.said), std::u16string::npos) << ToUtf8(tally->Text);
     }
 }
+
+#ifndef _WIN32
+// Names as sha256sum -c and b2sum -c read them, lists made by those very
+// tools (plain and --tag): the file a line names is the one coreutils
+// reads, a name that begins or ends with a blank, holds a backslash, a
+// tab, a line feed or what looks like markup included. The tally says
+// modified exactly where `-c` says FAILED, and never « installer » where
+// it does.
+TEST(Release, NamesAsCoreutilsReadsThem)
+{
+    const std::string odd[] = {"back\\slash", " lead", "trail ", "two  spaces", "tab\tin", "*star", "star*",
+                               "new\nline", "a`b", "x**y", "<b>gras<br>", "r\\n", "cr\r", "- dash", "#dièse"};
+    const struct {
+        const char* tool;
+        const char* list; // named so that its kind is told
+    } tools[] = {{"sha256sum", "SHA256SUMS"}, {"b2sum", "b2sums.txt"}};
+    for (const auto& tool : tools)
+        for (const std::string options : {"", "--tag "})
+            for (const std::string& name : odd)
+                for (bool right : {true, false}) {
+                    SCOPED_TRACE(std::string(tool.tool) + " " + options + "«" + name + "»" +
+                                 (right ? ", as listed" : ", changed since"));
+                    TestFiles files;
+                    files.Write(u"good1.bin", "a");
+                    files.Write(FromUtf8(name), "a");
+                    const std::string folder = files.Folder.string();
+                    ASSERT_EQ(std::system(("cd '" + folder + "' && " + tool.tool + " " + options +
+                                           "-- * > ../orvenne-list.tmp && mv ../orvenne-list.tmp " + tool.list)
+                                              .c_str()),
+                              0);
+                    if (!right)
+                        files.Write(FromUtf8(name), "b");
+                    // The oracle: how many lines -c says FAILED.
+                    ASSERT_EQ(std::system(("cd '" + folder + "' && " + tool.tool + " -c " + tool.list +
+                                           " 2>/dev/null | grep -c ': FAILED$' > ../orvenne-failed.tmp; mv "
+                                           "../orvenne-failed.tmp failed.txt")
+                                              .c_str()),
+                              0);
+                    const int failed = std::stoi(Slurp(files.Native(u"failed.txt")));
+                    fs::remove(files.Native(u"failed.txt"));
+                    EXPECT_EQ(failed, right ? 0 : 1) << "the oracle itself";
+                    FakeWindow window;
+                    const TMessage message = HandOver(files.Path(FromUtf8(tool.list)), window);
+                    if (failed == 0) {
+                        EXPECT_EQ(message.Answer, TAnswer::Match) << ToUtf8(message.Text);
+                        EXPECT_NE(message.Text.find(u"Les 2 fichiers que nomme"), std::u16string::npos)
+                            << ToUtf8(message.Text);
+                    } else {
+                        EXPECT_EQ(message.Answer, TAnswer::Modified) << ToUtf8(message.Text);
+                        EXPECT_NE(message.Text.find(u"1 fichier sur 2 est conforme"), std::u16string::npos)
+                            << ToUtf8(message.Text);
+                    }
+                }
+}
+#endif
