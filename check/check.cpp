@@ -547,14 +547,32 @@ TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& 
     if (all) {
         lines.push_back(AllConform.For(conform.size(), {{u"list", list}, {u"names", SomeNames(conform)}}));
     } else {
-        lines.push_back(conform.empty() ? Filled(NoneConform, named) : SomeConform.For(conform.size(), named));
+        // Only files read and compared conform or not: the others are
+        // neither, and are said apart.
+        const std::size_t compared = conform.size() + modified.size();
+        if (!conform.empty())
+            lines.push_back(SomeConform.For(conform.size(), named));
+        else if (compared == release.Files.size())
+            lines.push_back(Filled(NoneConform, named));
+        else if (compared > 0)
+            lines.push_back(NoneConformOfThoseRead.For(compared, named));
+        else
+            lines.push_back(NoneVerified.For(release.Files.size(), {{u"list", list}}));
         if (!modified.empty())
             lines.push_back(ModifiedFiles.For(modified.size(), {{u"names", SomeNames(modified)}}));
         if (!disagree.empty())
             lines.push_back(DisagreeingFiles.For(disagree.size(), {{u"names", SomeNames(disagree)}}));
-        for (std::size_t i = 0; i < unreadable.size() && i < 5; ++i)
-            lines.push_back(Filled(UnreadableFile, {{u"name", Quoted(unreadable[i].first)},
-                                                    {u"reason", UnreadableReason(unreadable[i].second)}}));
+        // Each with why, five at most; past them, every other one named or counted.
+        constexpr std::size_t Said = 5;
+        std::vector<std::u16string> more;
+        for (std::size_t i = 0; i < unreadable.size(); ++i)
+            if (i < Said)
+                lines.push_back(Filled(UnreadableFile, {{u"name", Quoted(unreadable[i].first)},
+                                                        {u"reason", UnreadableReason(unreadable[i].second)}}));
+            else
+                more.push_back(unreadable[i].first);
+        if (!more.empty())
+            lines.push_back(MoreUnreadable.For(more.size(), {{u"names", SomeNames(more)}}));
     }
     if (release.Absent > 0)
         lines.push_back(AbsentFiles.For(release.Absent, {}));
@@ -563,10 +581,14 @@ TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& 
 
     const TSigned what{TSigned::List, release.List};
     const TSignature& signature = release.Signature;
-    std::u16string signatureLine = SignatureLine(what, signature);
+    const bool several = release.Files.size() > 1;
+    std::u16string signatureLine = several && signature.State == TSignatureState::None
+                                       ? std::u16string(UnsignedListOfFiles)
+                                       : SignatureLine(what, signature);
     // However the list was signed, MD5 and SHA-1 prove no more than whole files.
     if (signature.State != TSignatureState::None && anyCollides)
-        signatureLine += u" " + Filled(WeakKindProvesLess, {{u"kind", KindName(weakest)}});
+        signatureLine += u" " + Filled(several ? WeakKindProvesLessOfFiles : WeakKindProvesLess,
+                                       {{u"kind", KindName(weakest)}});
     if (!signatureLine.empty())
         lines.push_back(signatureLine);
 

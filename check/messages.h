@@ -213,6 +213,11 @@ inline constexpr char16_t WeakKindProvesLess[] =
     u"Mais une empreinte {kind} prouve seulement que le fichier est complet, pas qu'il vient de l'auteur.";
 inline constexpr char16_t UnsignedList[] =
     u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
+// A release's list, for its several files.
+inline constexpr char16_t UnsignedListOfFiles[] =
+    u"La liste n'est pas signée : elle prouve que les fichiers sont complets, pas qu'ils viennent de l'auteur.";
+inline constexpr char16_t WeakKindProvesLessOfFiles[] =
+    u"Mais une empreinte {kind} prouve seulement que les fichiers sont complets, pas qu'ils viennent de l'auteur.";
 
 // One sentence for one thing, another for several ({count} of them).
 struct TCounted {
@@ -233,11 +238,20 @@ inline constexpr TCounted AllConform = {u"Le fichier {names}, que nomme {list}, 
 inline constexpr TCounted SomeConform = {u"1 fichier sur {present} est conforme à {list}.",
                                          u"{count} fichiers sur {present} sont conformes à {list}."};
 inline constexpr char16_t NoneConform[] = u"Aucun des {present} fichiers n'est conforme à {list}.";
+// Some files could not be read or compared: none of those read conforms.
+inline constexpr TCounted NoneConformOfThoseRead = {
+    u"Le seul fichier lu sur {present} n'est pas conforme à {list}.",
+    u"Aucun des {count} fichiers lus sur {present} n'est conforme à {list}."};
+inline constexpr TCounted NoneVerified = {u"Le fichier que nomme {list} n'a pas pu être vérifié.",
+                                          u"Aucun des {count} fichiers que nomme {list} n'a pu être vérifié."};
 inline constexpr TCounted ModifiedFiles = {u"Fichier modifié : {names}.", u"{count} fichiers modifiés : {names}."};
 inline constexpr TCounted DisagreeingFiles = {
     u"La liste donne des empreintes différentes pour {names} : il n'a pas pu être comparé.",
     u"La liste donne des empreintes différentes pour {count} fichiers ({names}) : ils n'ont pas pu être comparés."};
 inline constexpr char16_t UnreadableFile[] = u"Impossible de lire {name} : {reason}";
+// Past the files said one by one, with why.
+inline constexpr TCounted MoreUnreadable = {u"1 autre fichier n'a pas pu être lu : {names}.",
+                                            u"{count} autres fichiers n'ont pas pu être lus : {names}."};
 inline constexpr TCounted AbsentFiles = {
     u"1 autre fichier que nomme la liste n'est pas ici : il n'a pas été vérifié.",
     u"{count} autres fichiers que nomme la liste ne sont pas ici : ils n'ont pas été vérifiés."};

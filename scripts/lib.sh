@@ -5,7 +5,7 @@ ORVENNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-wine fonts-dejavu-core
     gnupg gpgv debian-keyring archlinux-keyring)
-PACKAGES_TEST=(libgtest-dev libssl-dev coreutils fuse3 python3-fusepy gnupg
+PACKAGES_TEST=(libgtest-dev libssl-dev openssl coreutils fuse3 python3-fusepy gnupg
     xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi)
 PACKAGES_PACKAGE=(dpkg-dev file binutils desktop-file-utils appstream xdg-utils)
 PACKAGES_BENCH=(cmake ninja-build g++ coreutils libbenchmark-dev libssl-dev openssl clang gnupg debian-keyring archlinux-keyring)

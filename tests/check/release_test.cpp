@@ -2,6 +2,7 @@
 // once, two at a time, against its line, and the tally said. Lists as
 // sha256sum and md5sum write them, checked through the driver.
 #include "fake_window.h"
+#include "oracle.h"
 #include "release.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 const std::u16string Sa = Sha256A, Sb = Sha256B;
 
 const std::u16string Unsigned =
-    u"La liste n'est pas signée : elle prouve que le fichier est complet, pas qu'il vient de l'auteur.";
+    u"La liste n'est pas signée : elle prouve que les fichiers sont complets, pas qu'ils viennent de l'auteur.";
 
 // The whole tally where the `count` files here all conform, then `more`.
 std::u16string AllConform(int count, const std::u16string& more = {})
@@ -226,6 +227,18 @@ TEST(Release, TheTallysWords)
          u"Attention ce logiciel à été modifié\nAucun des 7 fichiers n'est conforme à «\u00a0SHA256SUMS\u00a0».\n7 "
          u"fichiers modifiés : «\u00a0f0.iso\u00a0», «\u00a0f1.iso\u00a0», «\u00a0f2.iso\u00a0», "
          u"«\u00a0f3.iso\u00a0», «\u00a0f4.iso\u00a0» et 2 autres.\n" + Unsigned},
+        {"seven unreadable: five with why, the others named; none said not to conform", 7,
+         std::vector<TReleaseRead>(7, denied), TAnswer::Unreadable,
+         u"Aucun des 7 fichiers que nomme «\u00a0SHA256SUMS\u00a0» n'a pu être vérifié.\nImpossible de lire "
+         u"«\u00a0f0.iso\u00a0» : Accès refusé.\nImpossible de lire «\u00a0f1.iso\u00a0» : Accès refusé.\nImpossible "
+         u"de lire «\u00a0f2.iso\u00a0» : Accès refusé.\nImpossible de lire «\u00a0f3.iso\u00a0» : Accès "
+         u"refusé.\nImpossible de lire «\u00a0f4.iso\u00a0» : Accès refusé.\n2 autres fichiers n'ont pas pu être lus "
+         u": «\u00a0f5.iso\u00a0» et «\u00a0f6.iso\u00a0».\n" + Unsigned},
+        {"one modified, the other unreadable: none of those read conforms", 2, {modified, denied},
+         TAnswer::Modified,
+         u"Attention ce logiciel à été modifié\nLe seul fichier lu sur 2 n'est pas conforme à "
+         u"«\u00a0SHA256SUMS\u00a0».\nFichier modifié : «\u00a0f0.iso\u00a0».\nImpossible de lire «\u00a0f1.iso\u00a0» "
+         u": Accès refusé.\n" + Unsigned},
         {"two modified, named both", 2, {modified, modified}, TAnswer::Modified,
          u"Attention ce logiciel à été modifié\nAucun des 2 fichiers n'est conforme à «\u00a0SHA256SUMS\u00a0».\n2 "
          u"fichiers modifiés : «\u00a0f0.iso\u00a0» et «\u00a0f1.iso\u00a0».\n" + Unsigned},
@@ -492,14 +505,11 @@ TEST(Release, NamesAsCoreutilsReadsThem)
                     if (!right)
                         files.Write(FromUtf8(name), "b");
                     // The oracle: how many lines -c says FAILED.
-                    ASSERT_EQ(std::system(("cd '" + folder + "' && " + tool.tool + " -c " + tool.list +
-                                           " 2>/dev/null | grep -c ': FAILED$' > ../orvenne-failed.tmp; mv "
-                                           "../orvenne-failed.tmp failed.txt")
-                                              .c_str()),
-                              0);
-                    const int failed = std::stoi(Slurp(files.Native(u"failed.txt")));
-                    fs::remove(files.Native(u"failed.txt"));
-                    EXPECT_EQ(failed, right ? 0 : 1) << "the oracle itself";
+                    const std::string said = oracle::CheckList(tool.tool, folder, tool.list);
+                    int failed = 0;
+                    for (std::size_t at = 0; (at = said.find(": FAILED\n", at)) != std::string::npos; ++at)
+                        ++failed;
+                    EXPECT_EQ(failed, right ? 0 : 1) << "the oracle itself: " << said;
                     FakeWindow window;
                     const TMessage message = HandOver(files.Path(FromUtf8(tool.list)), window);
                     if (failed == 0) {

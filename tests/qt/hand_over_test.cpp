@@ -195,14 +195,57 @@ private slots:
         QCOMPARE(script.boxes.at(0).icon, QMessageBox::Warning);
         QCOMPARE(script.boxes.at(0).text,
                  QString("Attention ce logiciel à été modifié\n2 fichiers sur 3 sont conformes à «\u00a0SHA256SUMS\u00a0»."
-                         "\nFichier modifié : «\u00a0deux.iso\u00a0».\nLa liste n'est pas signée : elle prouve que le "
-                         "fichier est complet, pas qu'il vient de l'auteur."));
+                         "\nFichier modifié : «\u00a0deux.iso\u00a0».\nLa liste n'est pas signée : elle prouve que les "
+                         "fichiers sont complets, pas qu'ils viennent de l'auteur."));
         const QString tally = "1 fichier modifié sur 3, selon «\u00a0SHA256SUMS\u00a0»";
         QAccessibleInterface* result = QAccessible::queryAccessibleInterface(form->Edit2);
         QVERIFY(result);
         QCOMPARE(result->text(QAccessible::Value), tally);
         QVERIFY(form->windowTitle().startsWith(tally));
         QVERIFY(form->Edit1->text().isEmpty());
+    }
+
+    // A release's file rewritten while the tally is under way, once its own
+    // read is over and while a larger one is still read: the tally is of
+    // the bytes it holds when it is said, modified, as sha256sum -c says.
+    void aReleaseChangedDuringItsTally()
+    {
+        QTemporaryDir release;
+        QVERIFY(release.isValid());
+        // A gibibyte that takes a moment to read, and the digest OpenSSL
+        // gives its zeros; sha256sum lists the others.
+        QFile large(release.filePath("gros.iso"));
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(1) << 30));
+        large.close();
+        for (const char* name : {"petit.iso", "autre.iso"})
+            QVERIFY(WriteFile(release.filePath(name), "les octets de la version 2"));
+        const std::string folder = release.path().toStdString();
+        QVERIFY(std::system(("cd '" + folder + "' && head -c 1073741824 /dev/zero | openssl dgst -sha256 -r | "
+                             "sed 's/ .*/  gros.iso/' > SHA256SUMS && sha256sum petit.iso autre.iso >> SHA256SUMS")
+                                .c_str()) == 0);
+
+        ModalScript script;
+        script.ReadBox();
+        Drop(form->Panel1, QUrl::fromLocalFile(release.filePath("SHA256SUMS")).toEncoded());
+        // The small files are read at once, beside the large one; one of
+        // them is then written to.
+        QVERIFY(QTest::qWaitFor([&] { return form->Reading(); }, 10000));
+        QTest::qWait(50);
+        QFile small(release.filePath("petit.iso"));
+        QVERIFY(small.open(QIODevice::ReadWrite) && small.seek(10) && small.write("X") == 1);
+        small.close();
+        QVERIFY2(form->Reading(), "the large file still read");
+        QVERIFY(WaitForTheRead());
+        QVERIFY(QTest::qWaitFor([&] { return !script.boxes.empty(); }, 10000));
+        QVERIFY(script.Done());
+        QVERIFY(std::system(("cd '" + folder + "' && grep petit.iso SHA256SUMS > petit.sha256").c_str()) == 0);
+        QVERIFY(oracle::CheckList("sha256sum", folder, "petit.sha256").find("petit.iso: FAILED") != std::string::npos);
+        QCOMPARE(script.boxes.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(script.boxes.at(0).text,
+                 QString("Attention ce logiciel à été modifié\n2 fichiers sur 3 sont conformes à «\u00a0SHA256SUMS\u00a0»."
+                         "\nFichier modifié : «\u00a0petit.iso\u00a0».\nLa liste n'est pas signée : elle prouve que les "
+                         "fichiers sont complets, pas qu'ils viennent de l'auteur."));
+        QVERIFY(form->windowTitle().startsWith("1 fichier modifié sur 3"));
     }
 
     // Coming back to the window with a fingerprint copied: it fills the
