@@ -473,6 +473,19 @@ void SignedLists(const std::wstring& orvenne, const std::wstring& signedFolder, 
     Close(process);
 }
 
+// A browser's copy of this release's signed list, "SHA256SUMS (1)" with its
+// own signature, beside last release's SHA256SUMS and its own: the copy is
+// judged by its signature, never by last release's.
+void BrowserCopyOfASignedList(const std::wstring& orvenne, const std::wstring& folder)
+{
+    PROCESS_INFORMATION process = Start(orvenne, folder + L"SHA256SUMS (1)");
+    const std::wstring said = ReadBox();
+    Expect(said.starts_with(L"Vous pouvez installer le logiciel\nListe signée par la clé de votre trousseau "
+                            L"«\u00a0Auteur Test <auteur@example.org>\u00a0» (clé "),
+           L"this release's list saved as a copy, its own signature beside it (" + said + L")");
+    Close(process);
+}
+
 // Windows programs beside their unsigned list, checked by Windows itself:
 // `folder` holds outil.exe (never signed), signé.exe (signed with a
 // certificate made for the test) and installeur.exe (changed after it was
@@ -561,19 +574,19 @@ void HeldByTheBrowser(const std::wstring& orvenne, const std::wstring& folder)
     DeleteFileW(file.c_str());
 }
 
-// A release's list handed over: `folder` holds un.iso, deux.iso and
-// trois.iso, and the SHA256SUMS that sha256sum made of them before
-// deux.iso was changed. Each is read, and the tally said, kept in the
+// A release's list handed over: `folder` holds un.iso, deux.iso, trois.iso
+// and " lead.iso", and the SHA256SUMS that sha256sum made of them before
+// deux.iso and " lead.iso" were changed. Each is read, and the tally said, kept in the
 // result field and the title.
 void ReleaseTally(const std::wstring& orvenne, const std::wstring& folder)
 {
     PROCESS_INFORMATION process = Start(orvenne, folder + L"SHA256SUMS");
     const std::wstring tally = ReadBox();
-    Expect(tally == L"Attention ce logiciel à été modifié\n2 fichiers sur 3 sont conformes à «\u00a0SHA256SUMS\u00a0».\n"
-                    L"Fichier modifié : «\u00a0deux.iso\u00a0».\nLa liste n'est pas signée : elle prouve que le "
-                    L"fichier est complet, pas qu'il vient de l'auteur.",
-           L"a release with one file modified: the tally (" + tally + L")");
-    const std::wstring summary = L"1 fichier modifié sur 3, selon «\u00a0SHA256SUMS\u00a0»";
+    Expect(tally == L"Attention ce logiciel à été modifié\n2 fichiers sur 4 sont conformes à «\u00a0SHA256SUMS\u00a0».\n"
+                    L"2 fichiers modifiés : «\u00a0deux.iso\u00a0» et «\u00a0 lead.iso\u00a0».\nLa liste n'est pas "
+                    L"signée : elle prouve que les fichiers sont complets, pas qu'ils viennent de l'auteur.",
+           L"a release with two files modified, one whose name begins with a blank: the tally (" + tally + L")");
+    const std::wstring summary = L"2 fichiers modifiés sur 4, selon «\u00a0SHA256SUMS\u00a0»";
     Expect(Text(Control("Edit2")) == summary, L"the tally kept in the result field (" + Text(Control("Edit2")) + L")");
     wchar_t title[256] = {};
     GetWindowTextW(Window, title, 256);
@@ -583,9 +596,10 @@ void ReleaseTally(const std::wstring& orvenne, const std::wstring& folder)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 14)
+    if (argc != 15)
         Fail(L"usage: drive_window ORVENNE_EXE FILE FILE_MD5 BIG_FILE DROP_REQUEST FILE_SHA256 FILE_SHA512 "
-             L"SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER BOX_REQUEST SIGNED_THEMSELVES_FOLDER RELEASE_FOLDER");
+             L"SIGNED_FOLDER CHANGED_FOLDER PROGRAMS_FOLDER BOX_REQUEST SIGNED_THEMSELVES_FOLDER RELEASE_FOLDER "
+             L"COPIES_FOLDER");
     const std::wstring sha256 = argv[6];
     const std::wstring sha512 = argv[7];
     const std::wstring file = argv[2];
@@ -843,6 +857,7 @@ int wmain(int argc, wchar_t** argv)
 
     FoundOnItsOwn(orvenne, file, sha256);
     SignedLists(orvenne, argv[8], argv[9]);
+    BrowserCopyOfASignedList(orvenne, argv[14]);
     SignedPrograms(orvenne, argv[10]);
     SignedThemselves(orvenne, argv[12]);
     ReleaseTally(orvenne, argv[13]);

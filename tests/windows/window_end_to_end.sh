@@ -30,6 +30,16 @@ for folder in signé changé; do
     "${gpg_here[@]}" --detach-sign --output "$work/$folder/SHA256SUMS.sign" "$work/$folder/SHA256SUMS"
 done
 echo "$md5  autre.iso" >>"$work/changé/SHA256SUMS"
+# As a browser saves this release's signed list beside last release's, both
+# genuine: "SHA256SUMS (1)" and its signature, named after it.
+copies="$work/copies"
+mkdir "$copies"
+cp "$work/logiciel.bin" "$copies/debian-12.iso"
+(cd "$copies" && sha256sum debian-12.iso >"SHA256SUMS (1)")
+echo "$sha256" | tr 0-9a-f 1-9a-f0 | sed 's/$/  debian-12.iso/' >"$copies/SHA256SUMS"
+for list in SHA256SUMS "SHA256SUMS (1)"; do
+    "${gpg_here[@]}" --detach-sign --output "$copies/$list.sign" "$copies/$list"
+done
 # Beside the signed list, a mirror's unsigned SHA512SUMS for another file.
 echo "$sha512" | tr 0-9a-f 1-9a-f0 | sed 's/$/  debian-12.iso/' >"$work/signé/SHA512SUMS"
 # Downloads signed themselves, as Tails publishes its image: one as signed,
@@ -66,15 +76,18 @@ cp "$programs/installeur.exe" "$own/installeur.exe"
 release="$work/version"
 mkdir "$release"
 for name in un.iso deux.iso trois.iso; do cp "$work/logiciel.bin" "$release/$name"; done
-(cd "$release" && sha256sum un.iso deux.iso trois.iso >SHA256SUMS)
+cp "$work/logiciel.bin" "$release/ lead.iso"
+(cd "$release" && sha256sum un.iso deux.iso trois.iso " lead.iso" >SHA256SUMS)
+# A name that begins with a blank is that file's, as sha256sum -c reads it.
 echo changé >>"$release/deux.iso"
+echo changé >>"$release/ lead.iso"
 
 request="$work/drop-request"
 # Each message box, as the screen shows it: the driver writes where it is,
 # and reads back whether it is painted.
 shot="$work/box-request"
 GNUPGHOME="Z:$work/personne" wine "$driver" "$program" "Z:$work/logiciel.bin" "$md5" "Z:$work/grand.iso" "Z:$request" \
-    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" "Z:$programs/" "Z:$shot" "Z:$own/" "Z:$release/" &
+    "$sha256" "$sha512" "Z:$work/signé/" "Z:$work/changé/" "Z:$programs/" "Z:$shot" "Z:$own/" "Z:$release/" "Z:$copies/" &
 running=$!
 while kill -0 "$running" 2>/dev/null; do
     if [ -f "$request" ]; then
