@@ -44,11 +44,38 @@ std::vector<std::string> Fields(std::string_view line)
     return fields;
 }
 
+// A run of groups of four hexadecimal digits, as Orvenne shows a key's
+// fingerprint, at `at`: its length, 0 where there are fewer than two
+// groups.
+std::size_t FingerprintGroups(std::u16string_view text, std::size_t at)
+{
+    const auto hex = [&](std::size_t i) {
+        const char16_t c = text[i];
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    const auto group = [&](std::size_t i) {
+        return i + 4 <= text.size() && hex(i) && hex(i + 1) && hex(i + 2) && hex(i + 3) &&
+               (i + 4 == text.size() || !hex(i + 4));
+    };
+    if ((at > 0 && hex(at - 1)) || !group(at))
+        return 0;
+    std::size_t end = at + 4, groups = 1;
+    while (end + 5 <= text.size() && text[end] == u' ' && group(end + 1)) {
+        end += 5;
+        ++groups;
+    }
+    return groups >= 2 ? end - at : 0;
+}
+
 // The user id after "<KEYWORD> <keyid> ", fit to be shown: gpgv's %XX
 // escapes undone where they stand for a printable byte (a line break stays
 // "%0A"), no character that moves or hides text (controls, direction
 // marks, zero-width spaces), and no longer than a name people read: anyone
-// may write anything in a key's user id.
+// may write anything in a key's user id. Nor can it write what Orvenne
+// writes around it: its guillemets, which would close the quote it stands
+// in, become plain quotes; its parentheses, brackets (Orvenne writes
+// "(clé …)" after it); an ellipsis, three dots; a fingerprint in groups of
+// four, one run of digits.
 std::u16string UserId(std::string_view line)
 {
     std::size_t at = line.find(' ');
@@ -74,9 +101,22 @@ std::u16string UserId(std::string_view line)
         const bool direction = c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
                                (c >= 0x2066 && c <= 0x2069);
         const bool hidden = (c >= 0x200b && c <= 0x200d) || c == 0x2060 || c == 0xfeff;
-        if (!control && !direction && !hidden)
+        if (control || direction || hidden)
+            continue;
+        if (c == u'«' || c == u'»' || c == u'‹' || c == u'›' || c == u'“' || c == u'”' || c == u'„')
+            shown += u'"';
+        else if (c == u'(' || c == u')')
+            shown += c == u'(' ? u'[' : u']';
+        else if (c == u'…')
+            shown += u"...";
+        else
             shown += c;
     }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (const std::size_t run = FingerprintGroups(shown, i)) {
+            shown.erase(std::remove(shown.begin() + std::ptrdiff_t(i), shown.begin() + std::ptrdiff_t(i + run), u' '),
+                        shown.begin() + std::ptrdiff_t(i + run));
+        }
     constexpr std::size_t Longest = 80;
     if (shown.size() > Longest) {
         std::size_t cut = Longest;

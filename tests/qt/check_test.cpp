@@ -525,6 +525,13 @@ private slots:
             << "own changed" << QString::fromUtf16(u"Attention : le fichier «\u00a0logiciel.iso\u00a0» a été modifié "
                                                    u"après avoir été signé")
             << QMessageBox::Warning << "fichier modifié après sa signature — Orvenne";
+        // A user id that writes Orvenne's guillemets and a fingerprint of
+        // a shipped key: its own words, in its own quotes.
+        const QString posing = QString::fromUtf16(u"la clé de votre trousseau «\u00a0Tor Browser \" [clé EF6E286D ... "
+                                                  u"93298290]\u00a0»");
+        QTest::newRow("signed itself, by a key whose user id poses as Orvenne's words")
+            << "own posing" << Match + "\nFichier signé par " + posing + " (clé " << QMessageBox::NoIcon
+            << "fichier signé par " + posing + " — Orvenne";
         QTest::newRow("signed itself, by a key nobody imported")
             << "own stranger" << "Le fichier est signé par une clé qu'Orvenne ne connaît pas" << QMessageBox::Warning
             << "";
@@ -551,10 +558,14 @@ private slots:
         const auto gpg = [&](const QStringList& arguments) { return Gpg(home, arguments); };
         QVERIFY(gpg({"--quick-gen-key", "Auteur Test <auteur@example.org>", "ed25519", "sign", "0"}));
         QVERIFY(gpg({"--quick-gen-key", "Inconnu <inconnu@example.org>", "ed25519", "sign", "0"}));
-        QVERIFY(gpg({"--export", "--output", home.filePath("person.gpg"), "auteur@example.org"}));
+        const QString posing = QString::fromUtf16(u"Tor Browser » (clé EF6E 286D … 9329 8290)");
+        QVERIFY(gpg({"--quick-gen-key", posing, "ed25519", "sign", "0"}));
+        QVERIFY(gpg({"--export", "--output", home.filePath("person.gpg"), "auteur@example.org", posing}));
         const QString iso = place.filePath("logiciel.iso");
         QFile::copy(download, iso);
-        const QString signer = layout.contains("stranger") ? "inconnu@example.org" : "auteur@example.org";
+        const QString signer = layout.contains("stranger") ? "inconnu@example.org"
+                               : layout.contains("posing") ? posing
+                                                           : "auteur@example.org";
         if (layout.startsWith("own")) {
             QVERIFY(gpg({"--local-user", signer, "--detach-sign", "--output", iso + ".sig", iso}));
         } else if (layout == "downgrade") {

@@ -43,6 +43,9 @@ TEST(GpgvStatus, LinesRead)
         {"made over SHA-1", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L\n[GNUPG:] VALIDSIG " + Primary +
                                 " 2026-12-16 1797463385 0 4 0 22 2 00 " + Primary + "\n",
          TSignatureState::WeakDigest, Primary},
+        {"in text mode, over a list", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L\n[GNUPG:] VALIDSIG " +
+                                       Primary + " 2026-12-16 1797463385 0 4 0 22 8 01 " + Primary + "\n",
+         TSignatureState::Good, Primary, false, 1},
         {"made over MD5", "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L\n[GNUPG:] VALIDSIG " + Primary +
                               " 2026-12-16 1797463385 0 4 0 1 1 00 " + Primary + "\n",
          TSignatureState::WeakDigest, Primary},
@@ -81,6 +84,13 @@ TEST(GpgvStatus, LinesRead)
         {"one bad among good ones", Good + Bad + Other, TSignatureState::Bad, "804CF04124CA970C", true, 0, 2},
     };
     constexpr std::int64_t Now = 1797500000; // 17 December 2026
+    // Over a download's bytes, a signature in text mode holds whatever its
+    // line ends: only a binary one is good.
+    for (const auto& [sigClass, state] : {std::pair{"00", TSignatureState::Good}, {"01", TSignatureState::TextMode}}) {
+        const std::string status = "[GNUPG:] NEWSIG\n[GNUPG:] GOODSIG 804CF04124CA970C L\n[GNUPG:] VALIDSIG " + Primary +
+                                   " 2026-12-16 1797463385 0 4 0 22 8 " + sigClass + " " + Primary + "\n";
+        EXPECT_EQ(ReadGpgvStatus(status, Now, TSignedBytes::Binary).State, state) << "class " << sigClass;
+    }
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const TSignature signature = ReadGpgvStatus(row.status, Now);
@@ -112,6 +122,17 @@ TEST(GpgvStatus, LinesRead)
         {"zero-width spaces", "De\xE2\x80\x8B" "bi\xEF\xBB\xBF" "an", u"Debian"},
         {"raw controls", "Deb\x01\x1B" "[31mian", u"Deb[31mian"},
         {"very long", std::string(1900, 'x'), std::u16string(80, u'x') + u"…"},
+        // What Orvenne writes around a user id: its guillemets, its
+        // "(clé …)", a fingerprint in groups of four.
+        {"guillemets and a fingerprint posing as Orvenne's",
+         "Tor Browser \xC2\xBB (cl\xC3\xA9 EF6E 286D \xE2\x80\xA6 9329 8290)",
+         u"Tor Browser \" [clé EF6E286D ... 93298290]"},
+        {"a whole fingerprint in groups", "Debian (cl%C3%A9 DF9B 9C49 EAA9 2984 3258 9D76 DA87 E80D 6294 BE9B)",
+         u"Debian [clé DF9B9C49EAA9298432589D76DA87E80D6294BE9B]"},
+        {"quotes of every kind", "\xE2\x80\xB9" "a\xE2\x80\xBA \xE2\x80\x9C" "b\xE2\x80\x9D \xE2\x80\x9E" "c",
+         u"\"a\" \"b\" \"c"},
+        {"one word of four hexadecimal letters is no fingerprint", "Bead Team <bead@example.org>",
+         u"Bead Team <bead@example.org>"},
     };
     for (const auto& row : ids) {
         EXPECT_EQ(signer(row.id), u"la clé de votre trousseau «\u00a0" + row.shown + u"\u00a0»") << row.name;
