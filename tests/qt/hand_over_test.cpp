@@ -4,11 +4,13 @@
 #include "modal_script.h"
 #include "oracle.h"
 #include "shown_form.h"
+#include "signature.h"
 
 #include <QAccessible>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -246,6 +248,44 @@ private slots:
                          "\nFichier modifié : «\u00a0petit.iso\u00a0».\nLa liste n'est pas signée : elle prouve que les "
                          "fichiers sont complets, pas qu'ils viennent de l'auteur."));
         QVERIFY(form->windowTitle().startsWith("1 fichier modifié sur 3"));
+    }
+
+    // This release's signed list saved by the browser as "SHA256SUMS (1)",
+    // its own signature beside it, dropped where last release's signed
+    // SHA256SUMS lies too: judged by its own signature, in the box and the
+    // title, never accused by last release's.
+    void aBrowsersCopyOfASignedListDropped()
+    {
+        QTemporaryDir home, place;
+        QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const auto gpg = [&](const QStringList& arguments) {
+            return QProcess::execute("gpg", QStringList{"--batch", "--quiet", "--yes", "--pinentry-mode", "loopback",
+                                                        "--passphrase", "", "--homedir", home.path()} +
+                                                arguments) == 0;
+        };
+        QVERIFY(gpg({"--quick-gen-key", "Auteur Test <auteur@example.org>", "ed25519", "sign", "0"}));
+        const QString iso = place.filePath("logiciel.iso");
+        QVERIFY(QFile::copy(download, iso));
+        const QString sha256 = QString::fromStdString(oracle::Sum("sha256sum", QFile::encodeName(iso).toStdString()));
+        QVERIFY(WriteFile(place.filePath("SHA256SUMS"), (QString(64, 'b') + "  logiciel.iso\n").toUtf8()));
+        QVERIFY(WriteFile(place.filePath("SHA256SUMS (1)"), (sha256 + "  logiciel.iso\n").toUtf8()));
+        for (const QString list : {"SHA256SUMS", "SHA256SUMS (1)"})
+            QVERIFY(gpg({"--detach-sign", "--output", place.filePath(list + ".sign"), place.filePath(list)}));
+        QVERIFY(gpg({"--export", "--output", home.filePath("person.gpg")}));
+        QProcess::execute("gpgconf", {"--homedir", home.path(), "--kill", "all"});
+        SetSignatureKeys({"/usr/bin/gpgv", {QFile::encodeName(home.filePath("person.gpg")).toStdString()}});
+        ModalScript script;
+        script.ReadBox();
+        Drop(form->Panel1, QUrl::fromLocalFile(place.filePath("SHA256SUMS (1)")).toEncoded());
+        QVERIFY(WaitForTheRead());
+        QVERIFY(QTest::qWaitFor([&] { return !script.boxes.empty(); }, 10000));
+        SetSignatureKeys({});
+        QVERIFY(script.Done());
+        const QString signer = QString::fromUtf16(u"la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»");
+        QVERIFY2(script.boxes.at(0).text.startsWith("Vous pouvez installer le logiciel\nListe signée par " + signer),
+                 qPrintable(script.boxes.at(0).text));
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme à «\u00a0SHA256SUMS (1)\u00a0», signée par ") + signer +
+                                          " — Orvenne");
     }
 
     // Coming back to the window with a fingerprint copied: it fills the
