@@ -369,7 +369,7 @@ namespace {
 // absolute, on a drive, or climbing above the folder. `exact`: as
 // coreutils reads it, where a backslash is a character of the name but on
 // Windows; else as lists made on Windows write it too.
-std::optional<std::filesystem::path> Inside(std::u16string_view name, bool exact = false)
+std::optional<std::filesystem::path> Inside(std::u16string_view name, [[maybe_unused]] bool exact = false)
 {
     std::u16string slashed(name);
 #ifndef _WIN32
