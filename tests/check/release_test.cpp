@@ -39,6 +39,33 @@ std::u16string Conform(int count)
     return FromUtf8(std::to_string(count)) + u" fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée";
 }
 
+// "un.iso", "deux.iso" and "trois.iso" in `files`, each "a", and the
+// release of them.
+TRelease ThreeFiles(const TestFiles& files)
+{
+    TRelease release;
+    release.List = u"SHA256SUMS";
+    for (const char16_t* name : {u"un.iso", u"deux.iso", u"trois.iso"}) {
+        files.Write(name, "a");
+        release.Files.push_back({ToUtf8(files.Path(name)), name, {Sa, name, TDigestKind::Sha256, {}, 2},
+                                 Bit(TDigestKind::Sha256), false});
+    }
+    return release;
+}
+
+// The tally of `release` read by `reader`, once every file is read; none
+// if that never comes.
+std::optional<TMessage> TallyOf(const TRelease& release, const TFileReader& reader)
+{
+    std::atomic<unsigned> ended{0};
+    TReleaseReader reading(reader);
+    reading.Start(release, [&](unsigned serial) { ended = serial; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ended == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return ended == 0 ? std::nullopt : reading.Take(ended);
+}
+
 TMessage HandOver(const std::u16string& list, FakeWindow& window)
 {
     window.driver.HandedOver(ToUtf8(list));
@@ -348,13 +375,7 @@ TEST(Release, TwoAtATimeProgressAndStop)
 TEST(Release, AnUnexpectedFailureIsOneFilesAlone)
 {
     TestFiles files;
-    TRelease release;
-    release.List = u"SHA256SUMS";
-    for (const char16_t* name : {u"un.iso", u"deux.iso", u"trois.iso"}) {
-        files.Write(name, "a");
-        release.Files.push_back({ToUtf8(files.Path(name)), name, {Sa, name, TDigestKind::Sha256, {}, 2},
-                                 Bit(TDigestKind::Sha256), false});
-    }
+    const TRelease release = ThreeFiles(files);
     const std::string failing = ToUtf8(files.Path(u"deux.iso"));
     const TFileReader reader = [&](const std::string& path, const TReadProgress& progress, TDigestKinds kinds,
                                    const TFeed& also) {
@@ -362,14 +383,7 @@ TEST(Release, AnUnexpectedFailureIsOneFilesAlone)
             throw std::bad_alloc();
         return FileFingerprint(path, progress, kinds, also);
     };
-    std::atomic<unsigned> ended{0};
-    TReleaseReader reading(reader);
-    reading.Start(release, [&](unsigned serial) { ended = serial; });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ended == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_NE(ended.load(), 0u);
-    const auto tally = reading.Take(ended);
+    const auto tally = TallyOf(release, reader);
     ASSERT_TRUE(tally);
     EXPECT_EQ(tally->Answer, TAnswer::Unreadable);
     EXPECT_NE(tally->Text.find(u"2 fichiers sur 3 sont conformes"), std::u16string::npos) << ToUtf8(tally->Text);
@@ -439,13 +453,7 @@ TEST(Release, FilesChangedAfterTheirRead)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TestFiles files;
-        TRelease release;
-        release.List = u"SHA256SUMS";
-        for (const char16_t* name : {u"un.iso", u"deux.iso", u"trois.iso"}) {
-            files.Write(name, "a");
-            release.Files.push_back({ToUtf8(files.Path(name)), name, {Sa, name, TDigestKind::Sha256, {}, 2},
-                                     Bit(TDigestKind::Sha256), false});
-        }
+        const TRelease release = ThreeFiles(files);
         const std::string changed = ToUtf8(files.Path(u"deux.iso"));
         std::atomic<int> reads{0};
         const TFileReader reader = [&](const std::string& path, const TReadProgress& progress, TDigestKinds kinds,
@@ -459,14 +467,7 @@ TEST(Release, FilesChangedAfterTheirRead)
             }
             return read;
         };
-        std::atomic<unsigned> ended{0};
-        TReleaseReader reading(reader);
-        reading.Start(release, [&](unsigned serial) { ended = serial; });
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (ended == 0 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_NE(ended.load(), 0u);
-        const auto tally = reading.Take(ended);
+        const auto tally = TallyOf(release, reader);
         ASSERT_TRUE(tally);
         EXPECT_EQ(tally->Answer, row.answer) << ToUtf8(tally->Text);
         EXPECT_NE(tally->Text.find(row.said), std::u16string::npos) << ToUtf8(tally->Text);

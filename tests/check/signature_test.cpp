@@ -666,6 +666,25 @@ TEST_F(Signatures, FoldersLaidOutToMislead)
         SignDetached(other, {key}, signature, options);
         fs::remove(other);
     };
+    // This release's list saved by a browser as "SHA256SUMS (1)" beside
+    // last release's, each signed under its own name.
+    const auto browserCopies = [&](const fs::path& folder) {
+        Spit(folder / "SHA256SUMS", lastRelease);
+        Sign(folder / "SHA256SUMS", Author, false);
+        Spit(folder / "SHA256SUMS (1)", thisRelease);
+        SignDetached(folder / "SHA256SUMS (1)", {Author}, folder / "SHA256SUMS (1).sign");
+    };
+    // Node's three files, the clear-signed copy then changed by `change`.
+    const auto node = [&](const std::function<void(std::string&)>& change) {
+        return [&, change](const fs::path& folder) {
+            Spit(folder / "SHASUMS256.txt", thisRelease);
+            SignDetached(folder / "SHASUMS256.txt", {Author}, folder / "SHASUMS256.txt.sig");
+            ClearSignCopy(folder / "SHASUMS256.txt", Author, folder / "SHASUMS256.txt.asc");
+            std::string copy = Slurp(folder / "SHASUMS256.txt.asc");
+            change(copy);
+            Spit(folder / "SHASUMS256.txt.asc", copy);
+        };
+    };
     enum THow { Chosen, ListHanded };
     const struct {
         const char* name;
@@ -678,21 +697,11 @@ TEST_F(Signatures, FoldersLaidOutToMislead)
     } rows[] = {
         // Browser copies of signed lists.
         {"this release's list, a browser's copy beside last release's, handed over", "logiciel.iso",
-         [&](const fs::path& folder) {
-             Spit(folder / "SHA256SUMS", lastRelease);
-             Sign(folder / "SHA256SUMS", Author, false);
-             Spit(folder / "SHA256SUMS (1)", thisRelease);
-             SignDetached(folder / "SHA256SUMS (1)", {Author}, folder / "SHA256SUMS (1).sign");
-         },
+         browserCopies,
          ListHanded, "SHA256SUMS (1)", TAnswer::Match,
          u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         {"this release's list, a browser's copy beside last release's, found beside", "logiciel.iso",
-         [&](const fs::path& folder) {
-             Spit(folder / "SHA256SUMS", lastRelease);
-             Sign(folder / "SHA256SUMS", Author, false);
-             Spit(folder / "SHA256SUMS (1)", thisRelease);
-             SignDetached(folder / "SHA256SUMS (1)", {Author}, folder / "SHA256SUMS (1).sign");
-         },
+         browserCopies,
          Chosen, "", TAnswer::Disagree, u"une seule peut être la bonne"},
         {"a stale SHA256SUMS.txt beside the signed SHA256SUMS", "logiciel.iso",
          [&](const fs::path& folder) {
@@ -710,25 +719,11 @@ TEST_F(Signatures, FoldersLaidOutToMislead)
          Chosen, "", TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Auteur Test"},
         // Node's three files: the clear-signed copy changed is said as what it is.
         {"Node: the clear-signed copy changed on another line", "logiciel.iso",
-         [&](const fs::path& folder) {
-             Spit(folder / "SHASUMS256.txt", thisRelease);
-             SignDetached(folder / "SHASUMS256.txt", {Author}, folder / "SHASUMS256.txt.sig");
-             ClearSignCopy(folder / "SHASUMS256.txt", Author, folder / "SHASUMS256.txt.asc");
-             std::string copy = Slurp(folder / "SHASUMS256.txt.asc");
-             copy.replace(copy.find("autre.iso"), 9, "autre.exe");
-             Spit(folder / "SHASUMS256.txt.asc", copy);
-         },
+         node([](std::string& copy) { copy.replace(copy.find("autre.iso"), 9, "autre.exe"); }),
          Chosen, "", TAnswer::BadSignature,
          u"la liste «\u00a0SHASUMS256.txt.asc\u00a0» a été modifiée après avoir été signée"},
         {"Node: the clear-signed copy changed on the download's line", "logiciel.iso",
-         [&](const fs::path& folder) {
-             Spit(folder / "SHASUMS256.txt", thisRelease);
-             SignDetached(folder / "SHASUMS256.txt", {Author}, folder / "SHASUMS256.txt.sig");
-             ClearSignCopy(folder / "SHASUMS256.txt", Author, folder / "SHASUMS256.txt.asc");
-             std::string copy = Slurp(folder / "SHASUMS256.txt.asc");
-             copy.replace(copy.find(ToUtf8(Sha256A)), 64, ToUtf8(Sha256B));
-             Spit(folder / "SHASUMS256.txt.asc", copy);
-         },
+         node([](std::string& copy) { copy.replace(copy.find(ToUtf8(Sha256A)), 64, ToUtf8(Sha256B)); }),
          Chosen, "", TAnswer::BadSignature,
          u"la liste «\u00a0SHASUMS256.txt.asc\u00a0» a été modifiée après avoir été signée"},
         // Every signature beside a download.
