@@ -839,10 +839,12 @@ int wmain(int argc, wchar_t** argv)
         Expect(WaitFor([&] { return Focused() == Control(name); }, 2000), L"Tab reaches " + Wide(std::string(name)));
     }
     Press({VK_SPACE});
-    Expect(WaitFor([] { return ClientSize().cy == 189; }, 5000) && Focused() == Control("Image3"),
+    // The size and the focus each change when the window gets to it: both
+    // are waited for.
+    Expect(WaitFor([] { return ClientSize().cy == 189 && Focused() == Control("Image3"); }, 5000),
            L"Space on the minus folds; the focus on the plus");
     Press({VK_SPACE});
-    Expect(WaitFor([] { return ClientSize().cy == 243; }, 5000) && Focused() == Control("Button2"),
+    Expect(WaitFor([] { return ClientSize().cy == 243 && Focused() == Control("Button2"); }, 5000),
            L"Space on the plus unfolds; the focus on « Faire un don »");
     // Closed in the middle of a read: the program ends at once.
     Type("Edit1", big);
