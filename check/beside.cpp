@@ -43,9 +43,6 @@ TTextRead ReadSmallText(const std::filesystem::path& path, std::u16string& text,
     return TTextRead::Text;
 }
 
-// A detached signature's name: the signed file's, and one of these.
-constexpr std::u16string_view SignatureEndings[] = {u".asc", u".sig", u".gpg", u".sign"};
-
 
 // The names a list may have had on its server, before a browser saved it:
 // browsers add ".txt" to a plain text, and " (1)" to a second copy.
@@ -136,8 +133,8 @@ TSignature ListSignature(const std::filesystem::path& path, const std::string& b
     for (std::size_t n = 0; n < names.size(); ++n) {
         if (n == 1 && signature.State != TSignatureState::None)
             break;
-        for (const char* ending : {".sign", ".gpg", ".asc", ".sig"}) {
-            const std::filesystem::path beside = path.parent_path() / NativePath(names[n] + ending);
+        for (std::string_view ending : SignatureEndings) {
+            const std::filesystem::path beside = path.parent_path() / NativePath(names[n] + std::string(ending));
             const std::string besideBytes = BytesOf(beside);
             if (std::find(tried.begin(), tried.end(), besideBytes) != tried.end())
                 continue;
@@ -226,11 +223,13 @@ std::vector<TEntry> LinesFor(const std::u16string& text, const TCandidate& candi
 bool ListOrItsSignature(std::u16string_view name, std::u16string_view list)
 {
     const auto signs = [](std::u16string_view signature, std::u16string_view signed_) {
-        for (std::u16string_view ending : SignatureEndings)
+        for (std::string_view bytes : SignatureEndings) {
+            const std::u16string ending = FromUtf8(bytes);
             if (signature.size() == signed_.size() + ending.size() &&
                 SameIgnoringCase(signature.substr(0, signed_.size()), signed_) &&
                 SameIgnoringCase(signature.substr(signed_.size()), ending))
                 return true;
+        }
         return false;
     };
     return SameIgnoringCase(name, list) || signs(name, list) || signs(list, name);

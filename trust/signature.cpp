@@ -598,8 +598,8 @@ TDownloadSignature::TDownloadSignature(const std::string& path, const std::strin
 
 void TDownloadSignature::Look(const std::string& path, bool renamed)
 {
-    for (const char* ending : {".sig", ".asc", ".sign", ".gpg", ".minisig"}) {
-        const std::string beside = path + ending;
+    for (std::string_view ending : SignatureEndings) {
+        const std::string beside = path + std::string(ending);
         const TSideFile file = ReadSideFile(beside, LargestSignature);
         if (file.Outcome == TSideRead::Absent)
             continue;

@@ -163,13 +163,18 @@ TSignatureForm SignatureFormOf(std::string_view bytes, std::string_view name);
 // not be checked.
 TSignature UncheckedSignature(TSignatureForm form);
 
+// What a signature's file adds to the name of what it signs, as publishers
+// name them: Debian's ".sign", Ubuntu's and Mint's ".gpg", ".asc", ".sig",
+// minisign's ".minisig". Every one is looked for, in this order.
+inline constexpr std::string_view SignatureEndings[] = {".sign", ".gpg", ".asc", ".sig", ".minisig"};
+
 // Larger than any signature people publish.
 inline constexpr std::uintmax_t LargestSignature = 64 << 10;
 
 class TPrivateCopy;
 
 // The signatures a download carries beside it, as people publish them:
-// its name with ".sig", ".asc", ".sign", ".gpg" or ".minisig". gpgv checks
+// its name with one of SignatureEndings. gpgv checks
 // each over the very bytes the read hands over, as it reads them: started
 // before the read, it takes each block as the digests do, so that the file
 // is read once; a signature of another system is said to be one,
