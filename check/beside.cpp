@@ -314,6 +314,38 @@ std::optional<TFound> FindBeside(const std::string& path)
     return found;
 }
 
+namespace {
+
+// The path a detached signature at `path` signs, by its name: what the
+// name is without one of SignatureEndings; none for any other file, a
+// clear-signed list named so (Node's SHASUMS256.txt.asc) or a key among
+// them.
+std::optional<std::filesystem::path> SignedBy(const std::filesystem::path& path)
+{
+    const std::string name = BytesOf(path.filename());
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return char(std::tolower((unsigned char)c)); });
+    const auto ending = std::find_if(std::begin(SignatureEndings), std::end(SignatureEndings), [&](std::string_view end) {
+        return lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+    });
+    if (ending == std::end(SignatureEndings))
+        return std::nullopt;
+    const TSideFile file = ReadSideFile(BytesOf(path), LargestSignature, TLinks::Followed);
+    if (file.Outcome != TSideRead::Read || file.Bytes.empty())
+        return std::nullopt;
+    // Unarmoured, an OpenPGP signature's first packet is one (tag 2), in
+    // either packet format: a key's is not.
+    const auto first = (unsigned char)file.Bytes[0];
+    const bool binary = (first & 0x80) != 0;
+    const bool signature = (first & 0x40) != 0 ? (first & 0x3f) == 2 : ((first >> 2) & 0x0f) == 2;
+    const TSignatureForm form = SignatureFormOf(file.Bytes, name);
+    if (form == TSignatureForm::ClearSigned || form == TSignatureForm::Unknown || (binary && !signature))
+        return std::nullopt;
+    return path.parent_path() / NativePath(name.substr(0, name.size() - ending->size()));
+}
+
+} // namespace
+
 THandedList ReadHandedList(const std::string& path)
 {
     THandedList list;
@@ -323,6 +355,19 @@ THandedList ReadHandedList(const std::string& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(native, error))
         return list;
+    // A signature handed over, as gpg's users and the file manager hand
+    // it, checks what it signs: never fingerprinted as a download, nor
+    // taken for a list.
+    if (const auto signs = SignedBy(native)) {
+        if (std::filesystem::is_regular_file(*signs, error))
+            list.Signs = BytesOf(*signs);
+        else
+            list.Refusal = TMessage{TAnswer::Refused,
+                                    Filled(SignatureWithoutItsFile, {{u"name", Quoted(FromUtf8(BytesOf(native.filename())))},
+                                                                     {u"signed", Quoted(FromUtf8(BytesOf(signs->filename())))}}),
+                                    true};
+        return list;
+    }
     std::string bytes;
     const auto named = ListKindOfName(path);
     const std::u16string name = Quoted(FromUtf8(BytesOf(native.filename())));

@@ -118,6 +118,9 @@ struct THandedList {
     std::u16string Text;              // with List
     TDigestKind Kind = TDigestKind::Untold; // what its name tells
     std::optional<TMessage> Refusal;  // why it could not be read
+    // A signature handed over stands for what it signs, beside it: that
+    // file's path, handed over in its place.
+    std::string Signs;
     std::vector<std::string> Present; // the files it names that lie in its folder, by path
     TRelease Release;                 // with List: what it names in its folder
     TSignature Signature;             // with List: the list's; its Text is then what was signed

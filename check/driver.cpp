@@ -184,6 +184,10 @@ void TDriver::ListRead(const THandedList& list)
         Window.ShowMessage(*list.Refusal);
         return;
     }
+    if (!list.Signs.empty()) {
+        HandedOver(list.Signs);
+        return;
+    }
     // Too large or not text: a download that is named like a list.
     if (!list.List) {
         Window.OpenFile(list.Path);

@@ -295,6 +295,9 @@ inline constexpr char16_t ShareNotAnswering[] =
 // A list that could not be read, a drop refused.
 inline constexpr char16_t ListUnreadable[] = u"Impossible de lire la liste d'empreintes {name}.";
 inline constexpr char16_t ListStalled[] = u"Impossible de lire la liste d'empreintes {name} : son dossier ne répond pas.";
+inline constexpr char16_t SignatureWithoutItsFile[] =
+    u"{name} est une signature : le fichier qu'elle signe, {signed}, n'est pas à côté d'elle. Téléchargez-le dans "
+    u"le même dossier, puis ouvrez-le, ou sa signature, avec Orvenne.";
 inline constexpr char16_t NoneOfTheFilesHere[] = u"Aucun des {count} fichiers que nomme {list} n'est dans son dossier.";
 inline constexpr char16_t DroppedNoFile[] = u"Ce qui a été déposé n'est pas un fichier.";
 inline constexpr char16_t DropOneFile[] = u"Déposez un seul fichier à la fois.";

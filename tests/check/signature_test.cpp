@@ -823,6 +823,70 @@ TEST_F(Signatures, FoldersLaidOutToMislead)
     }
 }
 
+// A signature handed over, as gpg's and Kleopatra's users and the file
+// manager hand it: it checks what it signs, beside it, the download or the
+// list and then that list's files, with the verdicts the download or the
+// list would get; an armoured signature never becomes a reference, and one
+// whose file is not there says so.
+TEST_F(Signatures, ASignatureHandedOver)
+{
+    const struct {
+        const char* name;
+        std::string handed;
+        std::function<void(const fs::path& folder)> lay;
+        TAnswer answer;
+        std::u16string says;
+    } rows[] = {
+        {"a download's own signature", "logiciel.iso.sig",
+         [&](const fs::path& folder) { SignDetached(folder / "logiciel.iso", {Author}, folder / "logiciel.iso.sig"); },
+         TAnswer::Match, u"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau"},
+        {"a download's own signature, the download changed since", "logiciel.iso.sig",
+         [&](const fs::path& folder) {
+             SignDetached(folder / "logiciel.iso", {Author}, folder / "logiciel.iso.sig");
+             Spit(folder / "logiciel.iso", "b");
+         },
+         TAnswer::BadSignature, u"a été modifié après avoir été signé"},
+        {"a list's detached signature, Node's .sig", "SHASUMS256.txt.sig",
+         [&](const fs::path& folder) {
+             Spit(folder / "SHASUMS256.txt", ListText);
+             SignDetached(folder / "SHASUMS256.txt", {Author}, folder / "SHASUMS256.txt.sig");
+         },
+         TAnswer::Match, u"Vous pouvez installer le logiciel\nListe signée par la clé de votre trousseau"},
+        {"a list's armoured signature, never a reference", "SHA256SUMS.asc",
+         [&](const fs::path& folder) {
+             Spit(folder / "SHA256SUMS", ListText);
+             SignDetached(folder / "SHA256SUMS", {Author}, folder / "SHA256SUMS.asc", "--armor");
+         },
+         TAnswer::Match, u"Vous pouvez installer le logiciel\nListe signée par la clé de votre trousseau"},
+        {"Node's clear-signed copy is a list itself", "SHASUMS256.txt.asc",
+         [&](const fs::path& folder) {
+             Spit(folder / "SHASUMS256.txt", ListText);
+             ClearSignCopy(folder / "SHASUMS256.txt", Author, folder / "SHASUMS256.txt.asc");
+             fs::remove(folder / "SHASUMS256.txt");
+         },
+         TAnswer::Match, u"Vous pouvez installer le logiciel\nListe signée par la clé de votre trousseau"},
+        {"a signature whose file is not there", "absent.iso.sig",
+         [&](const fs::path& folder) {
+             SignDetached(folder / "logiciel.iso", {Author}, folder / "absent.iso.sig");
+         },
+         TAnswer::Refused,
+         u"«\u00a0absent.iso.sig\u00a0» est une signature : le fichier qu'elle signe, «\u00a0absent.iso\u00a0», "
+         u"n'est pas à côté d'elle."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFiles folder;
+        folder.Write(u"logiciel.iso", "a");
+        row.lay(folder.Folder);
+        FakeWindow window;
+        const auto message = ListMessage(window, true, folder.Native(FromUtf8(row.handed)), u"");
+        ASSERT_TRUE(message);
+        ExpectSaid(*message, row.answer, row.says);
+        EXPECT_EQ(window.reference.find(u"-----BEGIN PGP SIGNATURE"), std::u16string::npos);
+        EXPECT_EQ(window.result.find(u"BEGIN"), std::u16string::npos);
+    }
+}
+
 // A key revoked in one keyring Orvenne reads is revoked, whatever other
 // keyring holds a copy from before the revocation, and whichever is named
 // first: for a list beside the download and for a download signed itself.

@@ -39,6 +39,25 @@ private:
         QVERIFY(drop.isAccepted());
     }
 
+    // An author's key, made in `home`, in the keyring of the person's that
+    // Orvenne reads; the author then signs with it (Sign). False on failure.
+    bool AuthorsKey(const QTemporaryDir& home)
+    {
+        if (!QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+            !Sign(home, {"--quick-gen-key", "Auteur Test <auteur@example.org>", "ed25519", "sign", "0"}) ||
+            !Sign(home, {"--export", "--output", home.filePath("person.gpg")}))
+            return false;
+        SetSignatureKeys({"/usr/bin/gpgv", {QFile::encodeName(home.filePath("person.gpg")).toStdString()}});
+        return true;
+    }
+    static bool Sign(const QTemporaryDir& home, const QStringList& arguments)
+    {
+        return QProcess::execute("gpg", QStringList{"--batch", "--quiet", "--yes", "--pinentry-mode", "loopback",
+                                                    "--passphrase", "", "--homedir", home.path()} +
+                                            arguments) == 0;
+    }
+    const QString Signer = QString::fromUtf16(u"la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»");
+
 private slots:
     void initTestCase()
     {
@@ -257,23 +276,15 @@ private slots:
     void aBrowsersCopyOfASignedListDropped()
     {
         QTemporaryDir home, place;
-        QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const auto gpg = [&](const QStringList& arguments) {
-            return QProcess::execute("gpg", QStringList{"--batch", "--quiet", "--yes", "--pinentry-mode", "loopback",
-                                                        "--passphrase", "", "--homedir", home.path()} +
-                                                arguments) == 0;
-        };
-        QVERIFY(gpg({"--quick-gen-key", "Auteur Test <auteur@example.org>", "ed25519", "sign", "0"}));
+        QVERIFY(AuthorsKey(home));
         const QString iso = place.filePath("logiciel.iso");
         QVERIFY(QFile::copy(download, iso));
         const QString sha256 = QString::fromStdString(oracle::Sum("sha256sum", QFile::encodeName(iso).toStdString()));
         QVERIFY(WriteFile(place.filePath("SHA256SUMS"), (QString(64, 'b') + "  logiciel.iso\n").toUtf8()));
         QVERIFY(WriteFile(place.filePath("SHA256SUMS (1)"), (sha256 + "  logiciel.iso\n").toUtf8()));
         for (const QString list : {"SHA256SUMS", "SHA256SUMS (1)"})
-            QVERIFY(gpg({"--detach-sign", "--output", place.filePath(list + ".sign"), place.filePath(list)}));
-        QVERIFY(gpg({"--export", "--output", home.filePath("person.gpg")}));
+            QVERIFY(Sign(home, {"--detach-sign", "--output", place.filePath(list + ".sign"), place.filePath(list)}));
         QProcess::execute("gpgconf", {"--homedir", home.path(), "--kill", "all"});
-        SetSignatureKeys({"/usr/bin/gpgv", {QFile::encodeName(home.filePath("person.gpg")).toStdString()}});
         ModalScript script;
         script.ReadBox();
         Drop(form->Panel1, QUrl::fromLocalFile(place.filePath("SHA256SUMS (1)")).toEncoded());
@@ -281,11 +292,33 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !script.boxes.empty(); }, 10000));
         SetSignatureKeys({});
         QVERIFY(script.Done());
-        const QString signer = QString::fromUtf16(u"la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»");
-        QVERIFY2(script.boxes.at(0).text.startsWith("Vous pouvez installer le logiciel\nListe signée par " + signer),
+        QVERIFY2(script.boxes.at(0).text.startsWith("Vous pouvez installer le logiciel\nListe signée par " + Signer),
                  qPrintable(script.boxes.at(0).text));
-        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme à «\u00a0SHA256SUMS (1)\u00a0», signée par ") + signer +
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme à «\u00a0SHA256SUMS (1)\u00a0», signée par ") + Signer +
                                           " — Orvenne");
+    }
+
+    // The signature dropped, as a gpg user would hand it: what it signs
+    // beside it is checked, and named in the file field.
+    void aSignatureDropped()
+    {
+        QTemporaryDir home, place;
+        QVERIFY(AuthorsKey(home));
+        const QString image = place.filePath("tails-amd64.img");
+        QVERIFY(QFile::copy(download, image));
+        QVERIFY(Sign(home, {"--detach-sign", "--output", image + ".sig", image}));
+        QProcess::execute("gpgconf", {"--homedir", home.path(), "--kill", "all"});
+        ModalScript script;
+        script.ReadBox();
+        Drop(form->Panel1, QUrl::fromLocalFile(image + ".sig").toEncoded());
+        QVERIFY(QTest::qWaitFor([&] { return !script.boxes.empty(); }, 10000));
+        QVERIFY(WaitForTheRead());
+        SetSignatureKeys({});
+        QVERIFY(script.Done());
+        QVERIFY2(script.boxes.at(0).text.startsWith("Vous pouvez installer le logiciel\nFichier signé par " + Signer),
+                 qPrintable(script.boxes.at(0).text));
+        QCOMPARE(form->Edit1->text(), image);
+        QVERIFY(form->Edit3->text().isEmpty());
     }
 
     // Coming back to the window with a fingerprint copied: it fills the

@@ -541,6 +541,15 @@ void SignedThemselves(const std::wstring& orvenne, const std::wstring& folder)
            L"the verdict kept in the title bar (" + std::wstring(title) + L")");
     Close(process);
 
+    // The signature handed over, as a gpg user hands it: what it signs is checked.
+    process = Start(orvenne, folder + L"tails.img.sig");
+    const std::wstring handed = ReadBox();
+    Expect(handed.starts_with(L"Vous pouvez installer le logiciel\nFichier signé par la clé de votre trousseau "),
+           L"the signature handed over: the download it signs, checked (" + handed + L")");
+    Expect(Text(Control("Edit1")).ends_with(L"tails.img"), L"the download named in the file field (" +
+                                                                 Text(Control("Edit1")) + L")");
+    Close(process);
+
     process = Start(orvenne, folder + L"modifié.img");
     const std::wstring bad = ReadBox();
     Expect(bad == L"Attention : le fichier «\u00a0modifié.img\u00a0» a été modifié après avoir été signé : sa "
