@@ -793,7 +793,8 @@ TMessage TCheck::ReferenceVerdict() const
             return WithSignature(message, {TSigned::List, NamedList}, NamedSignature, KindOf(LineOf(Reference)));
         const TMessage said =
             PastedSignature
-                ? WithSignature(message, {TSigned::Pasted, {}}, *PastedSignature, KindOf(LineOf(Reference)))
+                ? WithSignature(message, {SignedTextCopied ? TSigned::Clipboard : TSigned::Pasted, {}},
+                                *PastedSignature, KindOf(LineOf(Reference)))
                 : message;
         // A signed list the clipboard gave is checked as if pasted, and
         // stays the clipboard's.
@@ -905,9 +906,14 @@ TActions TCheck::ClipboardOffered(std::u16string_view text)
     if ((!Given.empty() && !CarriedTo(Path)) || Taken)
         return actions;
     if (!entries.empty()) {
+        // Lines that name files count only where one names this file; a
+        // download page's labelled fingerprints ("SHA256: …") name none,
+        // and are all for it, as when pasted.
+        const bool anyNamed = std::any_of(entries.begin(), entries.end(),
+                                          [](const TEntry& entry) { return !entry.Name.empty(); });
         std::vector<TEntry> naming;
         for (const TEntry& entry : entries)
-            if (NameMatch(entry.Name, BaseName(Path)) != TNameMatch::No)
+            if (!anyNamed || NameMatch(entry.Name, BaseName(Path)) != TNameMatch::No)
                 naming.push_back(entry);
         const TPick pick = PickEntry(naming, BaseName(Path));
         if (pick.Status != TPick::Picked)
@@ -1038,6 +1044,7 @@ TActions TCheck::ReferenceChanged(std::u16string_view text)
     }
     // The clipboard's signed list, or anything else the person put there.
     SignedFromClipboard = !ClipboardSigned.empty() && text == ClipboardSigned;
+    SignedTextCopied = SignedFromClipboard;
     ClipboardSigned.clear();
     Written.reset();
     Given = text;

@@ -330,6 +330,9 @@ private:
     // theirs.
     std::u16string ClipboardSigned;
     bool SignedFromClipboard = false;
+    // The field's clear-signed text came from the clipboard, not a paste,
+    // whoever has made it theirs since: said to be the clipboard's.
+    bool SignedTextCopied = false;
     // The clipboard's text when last offered: a text is taken once at
     // most, when first seen, so that what the person pasted or took out
     // of the field never comes back on its own.

@@ -79,6 +79,11 @@ public:
     {
         StopRelease();
         Apply(Check.FileChosen(path));
+        // What the clipboard held before there was a file (a line, a
+        // list, a labelled fingerprint, copied before Orvenne started) is
+        // looked at now; what it already took or declined, never again.
+        if (!Clipboard.empty())
+            Apply(Check.ClipboardOffered(Clipboard));
     }
     // The person typed into the file field.
     void FileFieldEdited(std::u16string_view text)
@@ -106,7 +111,11 @@ public:
     // dropped: checked, or, named as a checksum list, read as the reference.
     void HandedOver(const std::string& path);
     // The clipboard's text, when the window opens or comes to the front.
-    void ClipboardOffered(std::u16string_view text) { Apply(Check.ClipboardOffered(text)); }
+    void ClipboardOffered(std::u16string_view text)
+    {
+        Clipboard = text;
+        Apply(Check.ClipboardOffered(text));
+    }
 
     // On the window's thread, for the read of that serial.
     void ReadEnded(unsigned serial);
@@ -134,4 +143,5 @@ private:
     void StopRelease();
     bool StopShown = false;
     bool VerdictShown = false;
+    std::u16string Clipboard; // the clipboard's text when last offered
 };

@@ -13,20 +13,26 @@
 #include <vector>
 
 // What is signed: the list the fingerprint was read from, the download
-// itself ("x.iso" beside "x.iso.sig"), or the text pasted; and its name.
+// itself ("x.iso" beside "x.iso.sig"), the text pasted, or the text the
+// clipboard held; and its name.
 struct TSigned {
-    enum TThing { List, File, Pasted } Thing;
+    enum TThing { List, File, Pasted, Clipboard } Thing;
     std::u16string_view Name;
 };
 
-// One sentence for each thing signed, whole: a list is « elle », the rest « il ».
+// One sentence for each thing signed, whole: a list is « elle », the rest
+// « il ». The clipboard's text has its own where the pasted one's says it
+// was pasted.
 struct TSaid {
     const char16_t* List;
     const char16_t* File;
     const char16_t* Pasted;
+    const char16_t* Clipboard = nullptr; // none: the pasted one's
 
     const char16_t* For(TSigned::TThing thing) const
     {
+        if (thing == TSigned::Clipboard)
+            return Clipboard ? Clipboard : Pasted;
         return thing == TSigned::List ? List : thing == TSigned::File ? File : Pasted;
     }
 };
@@ -61,18 +67,22 @@ inline constexpr TSaid SignatureExpiredUndated = {
     u"La signature de la liste a expiré : elle ne prouve pas plus qu'une liste non signée, que le fichier est "
     u"complet, pas qu'il vient de l'auteur.",
     u"La signature {signature} a expiré : elle ne prouve pas que le fichier vient de l'auteur.",
-    u"La signature du texte collé a expiré : elle ne prouve pas qu'il vient de l'auteur."};
+    u"La signature du texte collé a expiré : elle ne prouve pas qu'il vient de l'auteur.",
+    u"La signature du texte du presse-papiers a expiré : elle ne prouve pas qu'il vient de l'auteur."};
 inline constexpr TSaid SignatureExpired = {
     u"La signature de la liste a expiré {expiry} : elle ne prouve pas plus qu'une liste non signée, que le "
     u"fichier est complet, pas qu'il vient de l'auteur.",
     u"La signature {signature} a expiré {expiry} : elle ne prouve pas que le fichier vient de l'auteur.",
-    u"La signature du texte collé a expiré {expiry} : elle ne prouve pas qu'il vient de l'auteur."};
+    u"La signature du texte collé a expiré {expiry} : elle ne prouve pas qu'il vient de l'auteur.",
+    u"La signature du texte du presse-papiers a expiré {expiry} : elle ne prouve pas qu'il vient de l'auteur."};
 inline constexpr TSaid SignatureWeak = {
     u"La signature de la liste repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas "
     u"plus qu'une liste non signée, que le fichier est complet, pas qu'il vient de l'auteur.",
     u"La signature {signature} repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas que "
     u"le fichier vient de l'auteur.",
     u"La signature du texte collé repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas "
+    u"qu'il vient de l'auteur.",
+    u"La signature du texte du presse-papiers repose sur SHA-1 ou MD5, qu'un faussaire sait contrefaire : elle ne prouve pas "
     u"qu'il vient de l'auteur."};
 // Only a download's own signature is judged so: a text's line ends may
 // change on its way, a download's bytes may not.
@@ -81,13 +91,16 @@ inline constexpr TSaid SignatureTextMode = {
     u"pas plus qu'une liste non signée, que le fichier est complet, pas qu'il vient de l'auteur.",
     u"La signature {signature} a été faite en mode texte, qui laisse changer les fins de ligne du fichier : elle "
     u"ne prouve pas que le fichier est intact, ni qu'il vient de l'auteur.",
-    u"La signature du texte collé a été faite en mode texte : elle ne prouve pas qu'il vient de l'auteur."};
+    u"La signature du texte collé a été faite en mode texte : elle ne prouve pas qu'il vient de l'auteur.",
+    u"La signature du texte du presse-papiers a été faite en mode texte : elle ne prouve pas qu'il vient de l'auteur."};
 inline constexpr TSaid SignatureFromTheFuture = {
     u"La signature de la liste est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle ne "
     u"prouve pas plus qu'une liste non signée, que le fichier est complet, pas qu'il vient de l'auteur.",
     u"La signature {signature} est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle ne "
     u"prouve pas que le fichier vient de l'auteur.",
     u"La signature du texte collé est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle "
+    u"ne prouve pas qu'il vient de l'auteur.",
+    u"La signature du texte du presse-papiers est datée du {day}, après aujourd'hui : une horloge ou une date fausse ; elle "
     u"ne prouve pas qu'il vient de l'auteur."};
 #ifdef _WIN32
 // Windows has no gpg unless Gpg4win is installed: its Kleopatra imports a
@@ -153,24 +166,29 @@ inline constexpr TSaid OtherSystem = {
 inline constexpr TSaid NoGpgv = {
     u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.",
     u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.",
-    u"La signature du texte collé n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent."};
+    u"La signature du texte collé n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent.",
+    u"La signature du texte du presse-papiers n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, est absent."};
 inline constexpr TSaid Unusable = {u"La signature {signature} n'a pas pu être vérifiée.",
                                    u"La signature {signature} n'a pas pu être vérifiée.",
-                                   u"La signature du texte collé n'a pas pu être vérifiée."};
+                                   u"La signature du texte collé n'a pas pu être vérifiée.",
+                                   u"La signature du texte du presse-papiers n'a pas pu être vérifiée."};
 // A signature's file that lies there but was not read.
 inline constexpr TSaid SignatureTooLarge = {
     u"La signature {signature} n'a pas été lue : ce fichier est bien plus grand qu'une signature.",
     u"La signature {signature} n'a pas été lue : ce fichier est bien plus grand qu'une signature.",
-    u"La signature du texte collé n'a pas pu être vérifiée."};
+    u"La signature du texte collé n'a pas pu être vérifiée.",
+    u"La signature du texte du presse-papiers n'a pas pu être vérifiée."};
 inline constexpr TSaid SignatureNotAFile = {
     u"La signature {signature} n'a pas été lue : ce n'est pas un fichier ordinaire (un lien, un dossier ou un "
     u"périphérique).",
     u"La signature {signature} n'a pas été lue : ce n'est pas un fichier ordinaire (un lien, un dossier ou un "
     u"périphérique).",
-    u"La signature du texte collé n'a pas pu être vérifiée."};
+    u"La signature du texte collé n'a pas pu être vérifiée.",
+    u"La signature du texte du presse-papiers n'a pas pu être vérifiée."};
 inline constexpr TSaid SignatureUnreadable = {u"La signature {signature} n'a pas pu être lue.",
                                               u"La signature {signature} n'a pas pu être lue.",
-                                              u"La signature du texte collé n'a pas pu être vérifiée."};
+                                              u"La signature du texte collé n'a pas pu être vérifiée.",
+                                              u"La signature du texte du presse-papiers n'a pas pu être vérifiée."};
 // Beside a browser's second copy of a download, the signature named after
 // the first: only ever a file's.
 inline constexpr char16_t SignatureOfAnotherDownload[] =
@@ -179,13 +197,16 @@ inline constexpr char16_t SignatureOfAnotherDownload[] =
 inline constexpr TSaid SignatureFileStalled = {
     u"La signature {signature} n'a pas pu être vérifiée : elle n'a pas pu être lue, son dossier ne répond pas.",
     u"La signature {signature} n'a pas pu être vérifiée : elle n'a pas pu être lue, son dossier ne répond pas.",
-    u"La signature du texte collé n'a pas pu être vérifiée."};
+    u"La signature du texte collé n'a pas pu être vérifiée.",
+    u"La signature du texte du presse-papiers n'a pas pu être vérifiée."};
 inline constexpr TSaid GpgvLate = {
     u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
     u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?).",
     u"La signature {signature} n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
     u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?).",
     u"La signature du texte collé n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
+    u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?).",
+    u"La signature du texte du presse-papiers n'a pas pu être vérifiée : gpgv, le vérificateur de GnuPG, n'a pas répondu à "
     u"temps (vos trousseaux de clés sont-ils sur un partage qui ne répond pas ?)."};
 inline constexpr TSaid ChangedSinceSigned = {
     u"Attention : la liste {name} a été modifiée après avoir été signée. Ne vous fiez pas à ses empreintes : "
@@ -193,20 +214,26 @@ inline constexpr TSaid ChangedSinceSigned = {
     u"Attention : le fichier {name} a été modifié après avoir été signé : sa signature {signature} ne lui "
     u"correspond plus. Ne l'installez pas.",
     u"Attention : le texte collé a été modifié après avoir été signé. Ne vous fiez pas à ses empreintes : "
+    u"copiez-le à nouveau depuis le site de l'auteur.",
+    u"Attention : le texte du presse-papiers a été modifié après avoir été signé. Ne vous fiez pas à ses empreintes : "
     u"copiez-le à nouveau depuis le site de l'auteur."};
 inline constexpr TSaid ChangedSinceSignedSummary = {u"liste {name} modifiée après sa signature",
                                                     u"fichier modifié après sa signature",
-                                                    u"texte collé modifié après sa signature"};
+                                                    u"texte collé modifié après sa signature",
+                                                    u"texte du presse-papiers modifié après sa signature"};
 inline constexpr TSaid RevokedKey = {
     u"Attention : la liste {name} est signée par une clé que son propriétaire a révoquée ({signer}). Ne vous y "
     u"fiez pas.",
     u"Attention : le fichier {name} est signé par une clé que son propriétaire a révoquée ({signer}). Ne "
     u"l'installez pas.",
     u"Attention : le texte collé est signé par une clé que son propriétaire a révoquée ({signer}). Ne vous y "
+    u"fiez pas.",
+    u"Attention : le texte du presse-papiers est signé par une clé que son propriétaire a révoquée ({signer}). Ne vous y "
     u"fiez pas."};
 inline constexpr TSaid RevokedKeySummary = {u"liste {name} signée par une clé révoquée",
                                             u"fichier {name} signé par une clé révoquée",
-                                            u"texte collé signé par une clé révoquée"};
+                                            u"texte collé signé par une clé révoquée",
+                                            u"texte du presse-papiers signé par une clé révoquée"};
 inline constexpr TSaid SignedSummary = {u", signée par {signers}", u", fichier signé par {signers}",
                                         u", texte signé par {signers}"};
 inline constexpr char16_t WeakKindProvesLess[] =

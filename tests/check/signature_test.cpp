@@ -1188,23 +1188,33 @@ TEST_F(Signatures, AClearSignedTextPasted)
         {"a revoked key", signedBy(Revoked), "a", TAnswer::RevokedKey, u"par une clé que son propriétaire a révoquée"},
         {"not signed", ListText, "a", TAnswer::Match, u"Vous pouvez installer le logiciel"},
     };
-    enum TWay { PastedFirst, PastedAfter, OnTheClipboard };
+    // On the clipboard: when the window comes back once the file is read,
+    // or copied before Orvenne started on the file.
+    enum TWay { PastedFirst, PastedAfter, OnTheClipboard, OnTheClipboardAtStart };
     for (const auto& row : rows) {
-        for (TWay way : {PastedFirst, PastedAfter, OnTheClipboard}) {
-            // A clear-signed text on the clipboard counts as pasted.
-            if (way == OnTheClipboard && row.text == ListText)
+        for (TWay way : {PastedFirst, PastedAfter, OnTheClipboard, OnTheClipboardAtStart}) {
+            // A clear-signed text on the clipboard counts as pasted, and is
+            // called the clipboard's.
+            const bool clipboard = way == OnTheClipboard || way == OnTheClipboardAtStart;
+            if (clipboard && row.text == ListText)
                 continue;
-            SCOPED_TRACE(std::string(row.name) + (way == PastedFirst   ? ", pasted first"
-                                                  : way == PastedAfter ? ", pasted after the read"
-                                                                       : ", on the clipboard"));
+            SCOPED_TRACE(std::string(row.name) + (way == PastedFirst      ? ", pasted first"
+                                                  : way == PastedAfter    ? ", pasted after the read"
+                                                  : way == OnTheClipboard ? ", on the clipboard"
+                                                                          : ", on the clipboard at start"));
+            std::u16string says = row.says;
+            if (const auto at = says.find(u"texte collé"); clipboard && at != std::u16string::npos)
+                says.replace(at, 11, u"texte du presse-papiers");
             TestFiles folder;
             const std::u16string download = folder.Write(u"logiciel.iso", row.download);
             FakeWindow window;
             if (way == PastedFirst)
                 window.CtrlV(FromUtf8(row.text));
+            if (way == OnTheClipboardAtStart)
+                window.Activate(FromUtf8(row.text));
             window.Choose(download);
             ASSERT_TRUE(window.Finish());
-            if (way != PastedFirst) {
+            if (way == PastedAfter || way == OnTheClipboard) {
                 ASSERT_FALSE(window.TakeMessage());
                 if (way == PastedAfter)
                     window.CtrlV(FromUtf8(row.text));
@@ -1217,11 +1227,11 @@ TEST_F(Signatures, AClearSignedTextPasted)
             // A signed list from the clipboard whose line differs is still
             // the clipboard's, never « modifié », until « Verifier » makes
             // it the person's.
-            const bool stale = way == OnTheClipboard && row.answer == TAnswer::Modified;
+            const bool stale = clipboard && row.answer == TAnswer::Modified;
             if (stale)
                 ExpectSaid(*message, TAnswer::StaleClipboard, u"L'empreinte du presse-papiers ne correspond pas");
             else
-                ExpectSaid(*message, row.answer, row.says);
+                ExpectSaid(*message, row.answer, says);
             if (row.text == ListText) {
                 EXPECT_EQ(message->Text, row.says);
             }

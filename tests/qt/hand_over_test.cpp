@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMimeData>
 #include <QProcess>
@@ -319,6 +320,37 @@ private slots:
                  qPrintable(script.boxes.at(0).text));
         QCOMPARE(form->Edit1->text(), image);
         QVERIFY(form->Edit3->text().isEmpty());
+    }
+
+    // Copied before Orvenne opens on the download (a page's labelled
+    // fingerprint, sha256sum's line): taken, by the paste's rules, once the
+    // file handed over is chosen.
+    void theClipboardAtStart_data()
+    {
+        QTest::addColumn<QString>("copied");
+        const QString sha256 = QString::fromStdString(oracle::Sum("sha256sum", QFile::encodeName(download).toStdString()));
+        QTest::newRow("a labelled fingerprint") << "SHA256: " + sha256;
+        QTest::newRow("sha256sum's label") << "SHA256sum: " + sha256;
+        QTest::newRow("sha256sum's line") << sha256 + "  " + QFileInfo(download).fileName();
+    }
+    void theClipboardAtStart()
+    {
+        QFETCH(QString, copied);
+        form.reset();
+        QApplication::clipboard()->setText(copied);
+        form = std::make_unique<TForm1>();
+        ShowCentred(*form);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        ModalScript script;
+        script.ReadBox();
+        Drop(form->Panel1, QUrl::fromLocalFile(download).toEncoded());
+        QVERIFY(QTest::qWaitFor([&] { return !script.boxes.empty(); }, 10000));
+        QVERIFY(WaitForTheRead());
+        QVERIFY(script.Done());
+        QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers."));
+        QVERIFY(!form->Edit3->text().isEmpty());
+        QVERIFY(copied.contains(form->Edit3->text()));
     }
 
     // Coming back to the window with a fingerprint copied: it fills the

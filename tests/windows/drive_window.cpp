@@ -433,6 +433,16 @@ void FoundOnItsOwn(const std::wstring& orvenne, const std::wstring& file, const 
     Expect(ReadBox() == L"Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers.",
            L"a fingerprint in the clipboard at start: a match, from the clipboard");
     Close(process);
+    // A page's labelled fingerprint, sha256sum's line: taken as a paste is,
+    // once the file handed over is chosen.
+    for (const std::wstring& copied : {L"SHA256: " + sha256, sha256 + L"  debian-12.iso"}) {
+        Copy(copied);
+        process = Start(orvenne, iso);
+        const std::wstring said = ReadBox();
+        Expect(said == L"Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers.",
+               L"« " + copied + L" » in the clipboard at start: a match, from the clipboard (" + said + L")");
+        Close(process);
+    }
     Copy(other);
     process = Start(orvenne, iso);
     Expect(ReadBox().starts_with(L"L'empreinte du presse-papiers ne correspond pas à ce fichier"),
