@@ -7,6 +7,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,7 @@ struct TFingerprintJob::TState {
     std::mutex FinishLock; // Cancel and the call of Finished
     std::atomic<std::uint64_t> DoneBytes{0};
     std::atomic<std::uint64_t> TotalBytes{0};
+    const std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
     TReadOutcome Outcome;
 
     void Run();
@@ -82,11 +84,48 @@ std::optional<unsigned> PercentOf(std::uint64_t done, std::uint64_t total)
     return done == total ? 100u : std::min(99u, unsigned(double(done) * 100 / double(total)));
 }
 
-std::u16string ReadingText(std::optional<unsigned> percent)
+std::optional<TPace> PaceOf(std::uint64_t done, std::uint64_t total, std::chrono::steady_clock::duration elapsed)
+{
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    if (seconds < 2 || done == 0 || total == 0)
+        return std::nullopt;
+    const double rate = double(done) / seconds;
+    const double left = done >= total ? 0 : double(total - done) / rate;
+    return TPace{std::uint64_t(rate), std::uint64_t(std::ceil(left))};
+}
+
+namespace {
+
+// "420 Mo/s", "850 ko/s".
+std::u16string Speed(std::uint64_t bytesPerSecond)
+{
+    if (bytesPerSecond >= 1000000)
+        return Filled(MegabytesPerSecond, {{u"count", Number((bytesPerSecond + 500000) / 1000000)}});
+    return Filled(KilobytesPerSecond, {{u"count", Number((bytesPerSecond + 500) / 1000)}});
+}
+
+// "12 s", "2 min 05 s", "1 h 07 min".
+std::u16string Duration(std::uint64_t seconds)
+{
+    const auto twoDigits = [](std::uint64_t n) { return (n < 10 ? u"0" : u"") + Number(n); };
+    if (seconds < 60)
+        return Filled(Seconds, {{u"seconds", Number(seconds)}});
+    if (seconds < 3600)
+        return Filled(MinutesSeconds, {{u"minutes", Number(seconds / 60)}, {u"seconds", twoDigits(seconds % 60)}});
+    return Filled(HoursMinutes, {{u"hours", Number(seconds / 3600)}, {u"minutes", twoDigits(seconds / 60 % 60)}});
+}
+
+} // namespace
+
+std::u16string ReadingText(std::optional<unsigned> percent, std::optional<TPace> pace)
 {
     // Escape is said where the eyes are.
     if (!percent)
         return std::u16string(Reading);
+    if (pace)
+        return Filled(ReadingPace, {{u"percent", Number(*percent)},
+                                    {u"speed", Speed(pace->BytesPerSecond)},
+                                    {u"left", Duration(pace->SecondsLeft)}});
     return Filled(ReadingPercent, {{u"percent", Number(*percent)}});
 }
 
@@ -97,7 +136,7 @@ std::optional<unsigned> TFingerprintJob::Percent() const
 
 std::u16string TFingerprintJob::ProgressText() const
 {
-    return ReadingText(Percent());
+    return ReadingText(Percent(), PaceOf(BytesRead(), Total(), std::chrono::steady_clock::now() - State->Started));
 }
 
 void TFingerprintJob::TState::Run()

@@ -6,6 +6,7 @@
 #include "file_fingerprint.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,9 +103,17 @@ private:
 // How far a read is, 0 to 100, 100 only once done; none while the length
 // is unknown.
 std::optional<unsigned> PercentOf(std::uint64_t done, std::uint64_t total);
-// What the result field shows while a read runs: « Lecture en cours : NN %
-// — Échap pour arrêter ».
-std::u16string ReadingText(std::optional<unsigned> percent);
+// How fast a read goes, once it has gone on long enough to tell (two
+// seconds): bytes a second, and the seconds it still needs.
+struct TPace {
+    std::uint64_t BytesPerSecond = 0;
+    std::uint64_t SecondsLeft = 0;
+};
+std::optional<TPace> PaceOf(std::uint64_t done, std::uint64_t total, std::chrono::steady_clock::duration elapsed);
+// What the result field shows while a read runs, screen readers' too:
+// « Lecture en cours : NN % — Échap pour arrêter », with how fast and how
+// long it still needs once that is known.
+std::u16string ReadingText(std::optional<unsigned> percent, std::optional<TPace> pace = std::nullopt);
 
 // A browser's partial download beside `path`: "<path>.part" and the like.
 bool PartialDownloadBeside(const std::string& path);

@@ -352,6 +352,15 @@ inline constexpr char16_t ListsDisagree[] =
 // Where the fingerprint will be, while the file is read.
 inline constexpr char16_t Reading[] = u"Lecture en cours… — Échap pour arrêter";
 inline constexpr char16_t ReadingPercent[] = u"Lecture en cours : {percent}\u00a0% — Échap pour arrêter";
+// Once a read has gone on for some seconds: how fast, and how long it still needs.
+inline constexpr char16_t ReadingPace[] =
+    u"Lecture en cours : {percent}\u00a0%, {speed}, encore {left} — Échap pour arrêter";
+// A speed and a time, as the sentence above puts them.
+inline constexpr char16_t MegabytesPerSecond[] = u"{count}\u00a0Mo/s";
+inline constexpr char16_t KilobytesPerSecond[] = u"{count}\u00a0ko/s";
+inline constexpr char16_t Seconds[] = u"{seconds}\u00a0s";
+inline constexpr char16_t MinutesSeconds[] = u"{minutes}\u00a0min {seconds}\u00a0s";
+inline constexpr char16_t HoursMinutes[] = u"{hours}\u00a0h {minutes}\u00a0min";
 // Said where the progress was, for the eyes and for a screen reader.
 inline constexpr char16_t ReadStopped[] = u"Lecture arrêtée";
 

@@ -18,6 +18,15 @@ struct TReleaseReader::TState {
     std::atomic<std::uint64_t> Total{0};
     std::vector<TReleaseRead> Reads;
     std::vector<TFileStamp> Stamps; // each file as it stood when read
+    const std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
+
+    std::uint64_t BytesDone() const
+    {
+        std::uint64_t done = 0;
+        for (const auto& bytes : Done)
+            done += bytes.load(std::memory_order_relaxed);
+        return done;
+    }
 
     // How often a file that keeps changing is read before it is said to.
     static constexpr int Tries = 3;
@@ -150,15 +159,15 @@ std::optional<unsigned> TReleaseReader::ProgressPercent() const
 {
     if (!State)
         return std::nullopt;
-    std::uint64_t done = 0;
-    for (const auto& bytes : State->Done)
-        done += bytes.load(std::memory_order_relaxed);
-    return PercentOf(done, State->Total.load(std::memory_order_relaxed));
+    return PercentOf(State->BytesDone(), State->Total.load(std::memory_order_relaxed));
 }
 
 std::u16string TReleaseReader::ProgressText() const
 {
-    return State ? ReadingText(ProgressPercent()) : std::u16string();
+    if (!State)
+        return {};
+    return ReadingText(ProgressPercent(), PaceOf(State->BytesDone(), State->Total.load(std::memory_order_relaxed),
+                                                 std::chrono::steady_clock::now() - State->Started));
 }
 
 std::optional<TMessage> TReleaseReader::Take(unsigned serial)

@@ -221,6 +221,36 @@ TEST_F(JobTest, StoppingNeverWaitsForAStuckRead)
     EXPECT_FALSE(told) << "a stopped read told its outcome";
 }
 
+// A read that has gone on for some seconds says how fast it goes and how
+// long it still needs, in the words the result field and screen readers
+// give; not before, nor while its length is unknown.
+TEST(Pace, SpeedAndTimeLeft)
+{
+    using namespace std::chrono_literals;
+    constexpr std::uint64_t MB = 1000000;
+    const struct {
+        const char* name;
+        std::uint64_t done, total;
+        std::chrono::steady_clock::duration elapsed;
+        std::u16string text;
+    } rows[] = {
+        {"a second in: too soon to tell", 500 * MB, 4000 * MB, 1s, u"Lecture en cours : 12\u00a0% — Échap pour arrêter"},
+        {"four seconds in", 1680 * MB, 3720 * MB, 4s,
+         u"Lecture en cours : 45\u00a0%, 420\u00a0Mo/s, encore 5\u00a0s — Échap pour arrêter"},
+        {"minutes left, a slow share", 90 * MB, 1000 * MB, 60s,
+         u"Lecture en cours : 9\u00a0%, 2\u00a0Mo/s, encore 10\u00a0min 07\u00a0s — Échap pour arrêter"},
+        {"hours left, below a megabyte a second", 1 * MB, 10000 * MB, 2500ms,
+         u"Lecture en cours : 0\u00a0%, 400\u00a0ko/s, encore 6\u00a0h 56\u00a0min — Échap pour arrêter"},
+        {"all read", 4000 * MB, 4000 * MB, 10s,
+         u"Lecture en cours : 100\u00a0%, 400\u00a0Mo/s, encore 0\u00a0s — Échap pour arrêter"},
+        {"length unknown", 500 * MB, 0, 10s, u"Lecture en cours… — Échap pour arrêter"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ReadingText(PercentOf(row.done, row.total), PaceOf(row.done, row.total, row.elapsed)), row.text);
+    }
+}
+
 // What the window is told of a read under way: the share read, as a number
 // for screen readers and in the result field's words, the same for both.
 TEST_F(JobTest, ProgressIsTheShareRead)

@@ -5,6 +5,7 @@ gone, « Verifier » back and « Lecture arrêtée » in the result field.
     spoken_progress.py ORVENNE BIG_FILE
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -78,10 +79,20 @@ started = time.monotonic()
 state = {"escaped": None}
 
 
+def result_text():
+    app = application()
+    result = find(app, pyatspi.ROLE_TEXT, "Résultat") if app is not None else None
+    return result.queryText().getText(0, -1) if result is not None else ""
+
+
 def step():
     waited = time.monotonic() - started
     if state["escaped"] is None:
-        if len(set(values())) >= 3:
+        # Some seconds in, the result field says how fast and how long.
+        said = result_text()
+        if re.search(r"\d+\u00a0[Mk]o/s, encore \d", said):
+            state["paced"] = said
+        if len(set(values())) >= 3 and "paced" in state:
             subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Orvenne", "windowfocus",
                             "--sync", "key", "Escape"], check=False, timeout=20)
             state["escaped"] = time.monotonic()
@@ -98,6 +109,7 @@ pyatspi.Registry.start()
 try:
     app = application()
     expect(app is not None, "the window is found by its result field")
+    expect("paced" in state, "the result field says the read's speed and the time left, as a screen reader reads it")
     bar_values = values()
     expect(len(set(bar_values)) >= 3, f"the progress bar's value changes during the read: {bar_values[:12]}")
     expect(all(0 <= v <= 100 for v in bar_values), "each value a share, 0 to 100")
