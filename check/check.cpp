@@ -772,6 +772,17 @@ TMessage TCheck::VerdictNow() const
     return WithSignature(message, {TSigned::File, name}, signature, KindOf(LineOf(Reference)));
 }
 
+TMessage TCheck::Copied(TMessage message) const
+{
+    // The download's own signature by its author says more, and is said.
+    if (message.Answer != TAnswer::Match || (FileSignature && ProvesAuthor(*FileSignature)))
+        return message;
+    const TDigestKind kind = KindOf(LineOf(Reference));
+    message.Text += u"\n" + (Collides(kind) ? Filled(CopiedWeakFingerprintProves, {{u"kind", KindName(kind)}})
+                                            : std::u16string(CopiedFingerprintProves));
+    return message;
+}
+
 TMessage TCheck::ReferenceVerdict() const
 {
     TMessage message = Verdict(Reference, Texts, BaseName(Path), Unfinished);
@@ -791,6 +802,8 @@ TMessage TCheck::ReferenceVerdict() const
     if (!Taken) {
         if (FromNamedList)
             return WithSignature(message, {TSigned::List, NamedList}, NamedSignature, KindOf(LineOf(Reference)));
+        if (!PastedSignature)
+            return Copied(message);
         const TMessage said =
             PastedSignature
                 ? WithSignature(message, {SignedTextCopied ? TSigned::Clipboard : TSigned::Pasted, {}},
@@ -804,7 +817,7 @@ TMessage TCheck::ReferenceVerdict() const
         if (message.Answer == TAnswer::Modified)
             return stale;
         message.Text += u"\n" + std::u16string(TakenFromClipboard);
-        return message;
+        return Copied(message);
     }
     if (message.Answer == TAnswer::Disagree)
         return {TAnswer::Disagree,

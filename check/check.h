@@ -250,6 +250,9 @@ private:
     bool SignatureDecides() const;
     // The verdict on the reference alone, and where it came from.
     TMessage ReferenceVerdict() const;
+    // A match against a fingerprint copied from a page, typed, pasted or
+    // taken from the clipboard: what it proves, and what it does not.
+    TMessage Copied(TMessage message) const;
     // The verdict now, remembering the file a bare fingerprint matched.
     TMessage Judge();
     // The field holds a bare fingerprint known to be another file's: it

@@ -400,6 +400,16 @@ inline constexpr char16_t StaleClipboard[] = u"L'empreinte du presse-papiers ne 
 inline constexpr char16_t StaleClipboardBesideSignature[] =
     u"L'empreinte du presse-papiers ne correspond pas à ce fichier : elle est sans doute celle d'un autre.";
 inline constexpr char16_t TakenFromClipboard[] = u"Empreinte prise dans le presse-papiers.";
+// What a match against a fingerprint copied from a page proves, and what
+// it does not: the page may have been changed with the file.
+inline constexpr char16_t CopiedFingerprintProves[] =
+    u"Cette empreinte, copiée d'une page, prouve que le fichier est celui que la page décrit, pas que la page "
+    u"vient de l'auteur : modifiée avec le fichier, elle donnerait l'empreinte du fichier modifié. Quand l'auteur "
+    u"publie une liste d'empreintes signée, vérifier le fichier avec elle en dit plus.";
+inline constexpr char16_t CopiedWeakFingerprintProves[] =
+    u"Une empreinte {kind} copiée d'une page prouve seulement que le fichier est complet : un faussaire sait "
+    u"fabriquer un autre fichier de même empreinte, et la page a pu être modifiée avec le fichier. Quand l'auteur "
+    u"publie une liste d'empreintes signée, vérifier le fichier avec elle en dit plus.";
 inline constexpr char16_t ReadFromList[] = u"Empreinte lue dans {list}.";
 inline constexpr char16_t OtherVersionSigned[] =
     u"Cette empreinte n'est pas celle de {name}, mais ce fichier est signé par son auteur. {signature}\n"

@@ -441,7 +441,10 @@ TEST_F(Signatures, ADownloadSignedItself)
     ASSERT_TRUE(window.Finish());
     const auto message = window.TakeMessage();
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->Text, u"Vous pouvez installer le logiciel");
+    EXPECT_EQ(message->Text, u"Vous pouvez installer le logiciel\nUne empreinte MD5 copiée d'une page prouve seulement "
+                             u"que le fichier est complet : un faussaire sait fabriquer un autre fichier de même "
+                             u"empreinte, et la page a pu être modifiée avec le fichier. Quand l'auteur publie une liste "
+                             u"d'empreintes signée, vérifier le fichier avec elle en dit plus.");
 }
 
 // Lists laid out as publishers lay them out, signed by the means each one
@@ -1186,7 +1189,11 @@ TEST_F(Signatures, AClearSignedTextPasted)
         {"a key nobody imported", signedBy(Stranger), "a", TAnswer::Match,
          u"\nLe texte est signé par une clé qu'Orvenne ne connaît pas"},
         {"a revoked key", signedBy(Revoked), "a", TAnswer::RevokedKey, u"par une clé que son propriétaire a révoquée"},
-        {"not signed", ListText, "a", TAnswer::Match, u"Vous pouvez installer le logiciel"},
+        {"not signed", ListText, "a", TAnswer::Match,
+         u"Vous pouvez installer le logiciel\nCette empreinte, copiée d'une page, prouve que le fichier est celui que "
+         u"la page décrit, pas que la page vient de l'auteur : modifiée avec le fichier, elle donnerait l'empreinte du "
+         u"fichier modifié. Quand l'auteur publie une liste d'empreintes signée, vérifier le fichier avec elle en dit "
+         u"plus."},
     };
     // On the clipboard: when the window comes back once the file is read,
     // or copied before Orvenne started on the file.
@@ -1265,7 +1272,8 @@ TEST(ProgramSignatures, WhatThePersonIsTold)
          u"Vous pouvez installer le logiciel\nProgramme signé par Éditeur Exemple.",
          u"conforme à l'empreinte SHA-256, programme signé par Éditeur Exemple"},
         {"not signed", 0x800B0100, Sha256A, TAnswer::Match,
-         u"Vous pouvez installer le logiciel\nCe programme n'est pas signé par son éditeur.",
+         u"Vous pouvez installer le logiciel\nCette empreinte, copiée d'une page, prouve que le fichier est celui que la "
+         u"page décrit",
          u"conforme à l'empreinte SHA-256"},
         {"no program at all", 0x800B0003, Sha256A, TAnswer::Match, u"\nCe programme n'est pas signé par son éditeur.",
          u"conforme à l'empreinte SHA-256"},

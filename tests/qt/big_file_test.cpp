@@ -103,7 +103,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!form->Reading(), 120000);
         QVERIFY(script.Done());
         QCOMPARE(script.boxes.size(), std::size_t(1));
-        QCOMPARE(script.boxes[0].text, QString("Vous pouvez installer le logiciel"));
+        QCOMPARE(script.boxes[0].text, MatchMd5);
         QCOMPARE(form->Edit2->text(), bigMd5);
     }
 

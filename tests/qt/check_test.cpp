@@ -215,11 +215,11 @@ private slots:
         QVERIFY(PickFile(download, 0).empty());
         QCOMPARE(form->Edit2->text(), downloadMd5);
         // A whole fingerprint pasted answers at once; "Verifier" answers too.
-        QVERIFY(IsBox(PasteAnswered(downloadMd5.toUpper()), Match));
-        QVERIFY(IsBox(ClickVerify(), Match));
+        QVERIFY(IsBox(PasteAnswered(downloadMd5.toUpper()), MatchMd5));
+        QVERIFY(IsBox(ClickVerify(), MatchMd5));
         // A SHA-256 pasted over it: the same, from the same read.
         form->Edit3->selectAll();
-        QVERIFY(IsBox(PasteAnswered(downloadSha256), Match));
+        QVERIFY(IsBox(PasteAnswered(downloadSha256), MatchSha256));
         QCOMPARE(form->Edit2->text(), downloadSha256);
         // 64 digits do not fit: both fields show their beginnings, side by
         // side, and their whole fingerprints in their tool tips.
@@ -233,10 +233,10 @@ private slots:
         QTest::keyClicks(form->Edit3, downloadMd5);
         QCOMPARE(form->Edit3->text(), downloadMd5);
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(IsBox(ClickVerify(), Match));
+        QVERIFY(IsBox(ClickVerify(), MatchMd5));
 
         // The same file again: the same fingerprint, and now a verdict at once.
-        QVERIFY(IsBox(PickFile(download, 1), Match));
+        QVERIFY(IsBox(PickFile(download, 1), MatchMd5));
         QCOMPARE(form->Edit2->text(), downloadMd5);
 
         // The result is Orvenne's answer: it can be copied, not typed over.
@@ -252,7 +252,7 @@ private slots:
         const QString empty = folder.filePath("vide");
         QFile(empty).open(QIODevice::WriteOnly);
         Paste(EmptyMd5);
-        QVERIFY(IsBox(PickFile(empty, 1), Match));
+        QVERIFY(IsBox(PickFile(empty, 1), MatchMd5));
         QCOMPARE(form->Edit2->text(), EmptyMd5);
     }
 
@@ -395,7 +395,7 @@ private slots:
         QVERIFY(WriteFile(modified, "pas le bon logiciel"));
 
         Paste(downloadMd5);
-        QVERIFY(IsBox(PickFile(download, 1), Match));
+        QVERIFY(IsBox(PickFile(download, 1), MatchMd5));
         form->Edit1->setFocus();
         form->Edit1->selectAll();
         QTest::keyClicks(form->Edit1, QFile::encodeName(modified).constData());
@@ -426,7 +426,7 @@ private slots:
         QVERIFY(original.open(QIODevice::ReadOnly));
         QVERIFY(WriteFile(path, original.readAll()));
         Paste(downloadMd5);
-        QVERIFY(IsBox(PickFile(path, 1), Match));
+        QVERIFY(IsBox(PickFile(path, 1), MatchMd5));
 
         const QByteArray other = "un autre logiciel";
         if (dateKept) {
@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(boxes.size(), std::size_t(1));
         QVERIFY(boxes[0].text.startsWith(Mismatch + "\nLe téléchargement n'est peut-être pas terminé"));
         QCOMPARE(::rename(QFile::encodeName(setup + ".part").constData(), QFile::encodeName(setup).constData()), 0);
-        QVERIFY(IsBox(ClickVerify(), Match));
+        QVERIFY(IsBox(ClickVerify(), MatchMd5));
         QCOMPARE(form->Edit2->text(), downloadMd5);
     }
 
@@ -621,7 +621,7 @@ private slots:
         QVERIFY(WriteFile(alone, "c"));
 
         Paste(downloadMd5);
-        QVERIFY(IsBox(PickFile(download, 1), Match));
+        QVERIFY(IsBox(PickFile(download, 1), MatchMd5));
         const auto found = PickFile(other, 1);
         QCOMPARE(found.size(), std::size_t(1));
         QVERIFY2(found[0].text.startsWith(Match) && found[0].text.contains("SHA256SUMS"), qPrintable(found[0].text));
@@ -633,7 +633,7 @@ private slots:
         form->Edit3->selectAll();
         QVERIFY(IsBox(PasteAnswered(downloadMd5), Mismatch, QMessageBox::Warning));
         QCOMPARE(form->windowTitle(), QString::fromUtf16(u"modifié — Orvenne"));
-        QVERIFY(IsBox(PickFile(download, 1), Match));
+        QVERIFY(IsBox(PickFile(download, 1), MatchMd5));
         const auto previous = PickFile(alone, 1);
         QCOMPARE(previous.size(), std::size_t(1));
         QVERIFY2(previous[0].text.startsWith(u"Cette empreinte est celle du fichier choisi avant, «\u00a0logiciel "
@@ -674,7 +674,7 @@ private slots:
         } else {
             Paste(list);
         }
-        QVERIFY(IsBox(PickFile(download, 1), Match));
+        QVERIFY(IsBox(PickFile(download, 1), MatchMd5));
         QCOMPARE(form->Edit3->text(), downloadMd5);
 
         form->Edit3->clear();

@@ -98,7 +98,7 @@ private slots:
             QTest::keyClick(form->Edit1, Qt::Key_Return);
             QVERIFY(WaitForTheRead());
             QVERIFY(script.Done());
-            QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel"));
+            QCOMPARE(script.boxes.at(0).text, MatchMd5);
         }
         {
             ModalScript script;
@@ -118,7 +118,7 @@ private slots:
             QTest::keyClick(form->Edit3, key);
             QVERIFY(WaitForTheRead());
             QVERIFY(script.Done());
-            QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel"));
+            QCOMPARE(script.boxes.at(0).text, MatchMd5);
         }
         {
             ModalScript script;
@@ -348,7 +348,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !script.boxes.empty(); }, 10000));
         QVERIFY(WaitForTheRead());
         QVERIFY(script.Done());
-        QCOMPARE(script.boxes.at(0).text, QString("Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers."));
+        QCOMPARE(script.boxes.at(0).text, MatchSha256FromClipboard);
         QVERIFY(!form->Edit3->text().isEmpty());
         QVERIFY(copied.contains(form->Edit3->text()));
     }
@@ -361,9 +361,7 @@ private slots:
         QTest::addColumn<bool>("its");
         QTest::addColumn<QString>("says");
         QTest::addColumn<QMessageBox::Icon>("icon");
-        QTest::newRow("its fingerprint") << true
-                                         << "Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers."
-                                         << QMessageBox::NoIcon;
+        QTest::newRow("its fingerprint") << true << MatchSha256FromClipboard << QMessageBox::NoIcon;
         QTest::newRow("another one") << false
                                      << "L'empreinte du presse-papiers ne correspond pas à ce fichier.\n"
                                         "Collez l'empreinte SHA-256 donnée par l'auteur pour ce fichier."

@@ -27,6 +27,21 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes)
            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
 }
 
+// The box of a match against a fingerprint copied from a page: what it
+// proves, and what it does not, for an MD5 and for a SHA-256.
+inline const QString CopiedMd5Proves = QString::fromUtf16(
+    u"Une empreinte MD5 copiée d'une page prouve seulement que le fichier est complet : un faussaire sait fabriquer "
+    u"un autre fichier de même empreinte, et la page a pu être modifiée avec le fichier. Quand l'auteur publie une "
+    u"liste d'empreintes signée, vérifier le fichier avec elle en dit plus.");
+inline const QString CopiedSha256Proves = QString::fromUtf16(
+    u"Cette empreinte, copiée d'une page, prouve que le fichier est celui que la page décrit, pas que la page "
+    u"vient de l'auteur : modifiée avec le fichier, elle donnerait l'empreinte du fichier modifié. Quand l'auteur "
+    u"publie une liste d'empreintes signée, vérifier le fichier avec elle en dit plus.");
+inline const QString MatchMd5 = "Vous pouvez installer le logiciel\n" + CopiedMd5Proves;
+inline const QString MatchSha256 = "Vous pouvez installer le logiciel\n" + CopiedSha256Proves;
+inline const QString MatchSha256FromClipboard =
+    "Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers.\n" + CopiedSha256Proves;
+
 class FormTest : public QObject {
     Q_OBJECT
 

@@ -166,6 +166,22 @@ void Press(std::initializer_list<WORD> keys)
     SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
 }
 
+// The box of a match against a fingerprint copied from a page, with what
+// it proves and what it does not: an MD5's, a stronger kind's, and one the
+// clipboard gave.
+const std::wstring CopiedMd5Proves =
+    L"Une empreinte MD5 copiée d'une page prouve seulement que le fichier est complet : un faussaire sait fabriquer "
+    L"un autre fichier de même empreinte, et la page a pu être modifiée avec le fichier. Quand l'auteur publie une "
+    L"liste d'empreintes signée, vérifier le fichier avec elle en dit plus.";
+const std::wstring CopiedProves =
+    L"Cette empreinte, copiée d'une page, prouve que le fichier est celui que la page décrit, pas que la page "
+    L"vient de l'auteur : modifiée avec le fichier, elle donnerait l'empreinte du fichier modifié. Quand l'auteur "
+    L"publie une liste d'empreintes signée, vérifier le fichier avec elle en dit plus.";
+const std::wstring MatchMd5 = L"Vous pouvez installer le logiciel\n" + CopiedMd5Proves;
+const std::wstring MatchStrong = L"Vous pouvez installer le logiciel\n" + CopiedProves;
+const std::wstring MatchFromClipboard =
+    L"Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers.\n" + CopiedProves;
+
 // The text on the clipboard, as a page or an editor copies it.
 void Copy(const std::wstring& text)
 {
@@ -430,7 +446,7 @@ void FoundOnItsOwn(const std::wstring& orvenne, const std::wstring& file, const 
     DeleteFileW((folder + L"SHA256SUMS").c_str());
     Copy(L" " + sha256 + L"\r\n");
     process = Start(orvenne, iso);
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers.",
+    Expect(ReadBox() == MatchFromClipboard,
            L"a fingerprint in the clipboard at start: a match, from the clipboard");
     Close(process);
     // A page's labelled fingerprint, sha256sum's line: taken as a paste is,
@@ -439,7 +455,7 @@ void FoundOnItsOwn(const std::wstring& orvenne, const std::wstring& file, const 
         Copy(copied);
         process = Start(orvenne, iso);
         const std::wstring said = ReadBox();
-        Expect(said == L"Vous pouvez installer le logiciel\nEmpreinte prise dans le presse-papiers.",
+        Expect(said == MatchFromClipboard,
                L"« " + copied + L" » in the clipboard at start: a match, from the clipboard (" + said + L")");
         Close(process);
     }
@@ -641,7 +657,7 @@ int wmain(int argc, wchar_t** argv)
 
     Type("Edit3", md5 + L"  " + file.substr(file.find_last_of(L"\\/") + 1) + L"\r\n");
     Expect(Text(Control("Edit3")) == md5, L"a checksum line pasted keeps its fingerprint");
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"a match");
+    Expect(ClickVerify() == MatchMd5, L"a match");
 
     std::wstring changed = md5;
     changed[7] = changed[7] == L'0' ? L'1' : L'0';
@@ -653,19 +669,19 @@ int wmain(int argc, wchar_t** argv)
     // answers at once.
     const std::wstring name = file.substr(file.find_last_of(L"\\/") + 1);
     Paste("Edit3", changed + L"  autre.bin\r\n" + md5 + L"  " + name + L"\r\n");
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a list pasted: a match at once");
+    Expect(ReadBox() == MatchMd5, L"a list pasted: a match at once");
     Expect(Text(Control("Edit3")) == md5, L"a list pasted gives the file's line");
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"then Verifier: a match");
+    Expect(ClickVerify() == MatchMd5, L"then Verifier: a match");
     // Pressing "Verifier" gave it the focus; the box gives it back.
     Expect(WaitFor([] { return Focused() == Control("Button3"); }, 5000), L"after the box, the focus back where it was");
     Paste("Edit3", L"MD5: " + md5 + L"\r\nSHA256: " + sha256 + L"\r\n");
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a page's block pasted: a match at once");
+    Expect(ReadBox() == MatchStrong, L"a page's block pasted: a match at once");
     Expect(Text(Control("Edit3")) == sha256, L"a page's block pasted gives its strongest, SHA-256");
 
     // The window speaks of the kind it compares: SHA-256 pasted for real,
     // then a SHA-512, read for at once; back to MD5.
     Paste("Edit3", sha256 + L"\r\n");
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"SHA-256 pasted: a match at once");
+    Expect(ReadBox() == MatchStrong, L"SHA-256 pasted: a match at once");
     Expect(Text(Control("Edit2")) == sha256, L"SHA-256 pasted: the result shows it");
     DWORD resultStart = 1, referenceStart = 1;
     SendMessageTimeoutW(Control("Edit2"), EM_GETSEL, WPARAM(&resultStart), 0, SMTO_ABORTIFHUNG, 5000, nullptr);
@@ -673,7 +689,7 @@ int wmain(int argc, wchar_t** argv)
     Expect(resultStart == 0 && referenceStart == 0, L"64 digits: both fields from their first digit");
     Expect(Text(Control("GroupBox1")) == L"Calcul SHA-256 de l'empreinte du fichier", L"the caption names SHA-256");
     Paste("Edit3", sha512);
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"SHA-512 pasted: read for, a match");
+    Expect(ReadBox() == MatchStrong, L"SHA-512 pasted: read for, a match");
     Expect(Text(Control("Edit2")) == sha512 && Text(Control("GroupBox1")) == L"Calcul SHA-512 de l'empreinte du fichier",
            L"SHA-512: the result and the caption");
     // As Windows 7's certutil prints it, and a list with a size column
@@ -682,9 +698,9 @@ int wmain(int argc, wchar_t** argv)
     for (std::size_t i = 0; i < md5.size(); i += 2)
         bytes += md5.substr(i, 2) + (i + 2 < md5.size() ? L" " : L"");
     Paste("Edit3", L"MD5 hash of file " + name + L":\r\n" + bytes + L"\r\nCertUtil: -hashfile command completed successfully.\r\n");
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"certutil of Windows 7 pasted: a match");
+    Expect(ReadBox() == MatchMd5, L"certutil of Windows 7 pasted: a match");
     Paste("Edit3", changed + L"  10128  sous-dossier\\" + name + L"\r\n" + sha256 + L"  4521  " + name + L"\r\n");
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a list with sizes and a sub-folder: the file's own line");
+    Expect(ReadBox() == MatchStrong, L"a list with sizes and a sub-folder: the file's own line");
     // The last read computed SHA-256 alone: an MD5 set, not pasted, waits
     // for Verifier, which reads for it.
     Type("Edit3", md5);
@@ -692,7 +708,7 @@ int wmain(int argc, wchar_t** argv)
            L"MD5 again: the caption as its table says");
     Sleep(300);
     Expect(!FindWindowW(L"#32770", L"Orvenne"), L"set, not pasted: no answer until Verifier");
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"MD5 set, then Verifier: read for, a match");
+    Expect(ClickVerify() == MatchMd5, L"MD5 set, then Verifier: read for, a match");
     Expect(Text(Control("Edit2")) == md5, L"MD5 again: the window as its table says");
     // A space typed in the middle goes, and the caret stays where it was.
     ClickIn("Edit3");
@@ -709,7 +725,7 @@ int wmain(int argc, wchar_t** argv)
     for (int i = 0; longList.size() < 45000; ++i)
         longList += changed + L"  fichier-" + std::to_wstring(i) + L".bin\r\n";
     Paste("Edit3", longList + md5 + L"  " + name + L"\r\n");
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a list of 45,000 characters pasted whole: a match");
+    Expect(ReadBox() == MatchMd5, L"a list of 45,000 characters pasted whole: a match");
     Expect(Text(Control("Edit3")) == md5, L"the long list's line for the file");
 
     // Replaced after its read: "Verifier" reads the bytes there now.
@@ -718,7 +734,7 @@ int wmain(int argc, wchar_t** argv)
     Write(file, "un autre logiciel");
     Expect(ClickVerify().rfind(L"Attention ce logiciel à été modifié", 0) == 0, L"replaced after its read: modified");
     CopyFileW(saved.c_str(), file.c_str(), FALSE);
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"put back: a match");
+    Expect(ClickVerify() == MatchMd5, L"put back: a match");
 
     // An empty download beside its .part, then finished by the browser.
     const std::wstring setup = file.substr(0, file.find_last_of(L"\\/") + 1) + L"setup.bin";
@@ -735,7 +751,7 @@ int wmain(int argc, wchar_t** argv)
                unfinished.find(L"pas terminé") != std::wstring::npos,
            L"an empty download beside its .part: modified, unfinished (" + unfinished + L")");
     MoveFileExW((setup + L".part").c_str(), setup.c_str(), MOVEFILE_REPLACE_EXISTING);
-    Expect(ClickVerify() == L"Vous pouvez installer le logiciel", L"the download finished: a match");
+    Expect(ClickVerify() == MatchMd5, L"the download finished: a match");
 
     Type("Edit1", file + L".absent");
     Expect(Text(Control("Edit2")).empty(), L"a typed path clears the result");
@@ -745,24 +761,24 @@ int wmain(int argc, wchar_t** argv)
     Type("Edit3", md5);
     PostMessageW(Control("SpeedButton1"), BM_CLICK, 0, 0);
     const std::wstring typed = ChooseInDialog(file);
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a file chosen in the dialog: a match");
+    Expect(ReadBox() == MatchMd5, L"a file chosen in the dialog: a match");
     Expect(Text(Control("Edit1")) == typed, L"the dialog's file in the file field");
 
     // A path typed into the file field, then Enter.
     Type("Edit1", file);
     PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Enter in the file field checks the typed path");
+    Expect(ReadBox() == MatchMd5, L"Enter in the file field checks the typed path");
 
     // Enter pressed in the reference field: "Verifier".
     Type("Edit3", md5);
     ClickIn("Edit3");
     Press({VK_RETURN});
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Enter in the reference field checks");
+    Expect(ReadBox() == MatchMd5, L"Enter in the reference field checks");
 
     // Ctrl+O, from the keyboard, opens the same dialog.
     Press({VK_CONTROL, 'O'});
     ChooseInDialog(file);
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"Ctrl+O: a file chosen in the dialog");
+    Expect(ReadBox() == MatchMd5, L"Ctrl+O: a file chosen in the dialog");
 
     // Dropped from a file manager: one file, whatever its name; a list of
     // fingerprints becomes the reference; two files at once are refused.
@@ -770,7 +786,7 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring accented = folder + L"déposé.bin";
     CopyFileW(file.c_str(), accented.c_str(), FALSE);
     Drop({accented});
-    Expect(ReadBox() == L"Vous pouvez installer le logiciel", L"a file dropped: a match");
+    Expect(ReadBox() == MatchMd5, L"a file dropped: a match");
     Expect(Text(Control("Edit1")) == Windows(accented), L"the dropped file in the file field");
     const std::wstring list = folder + L"MD5SUMS";
     Write(list, Utf8(md5 + L"  déposé.bin\n" + changed + L"  autre.bin\n"));
