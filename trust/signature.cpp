@@ -114,8 +114,8 @@ std::u16string UserId(std::string_view line)
     }
     for (std::size_t i = 0; i < shown.size(); ++i)
         if (const std::size_t run = FingerprintGroups(shown, i)) {
-            shown.erase(std::remove(shown.begin() + std::ptrdiff_t(i), shown.begin() + std::ptrdiff_t(i + run), u' '),
-                        shown.begin() + std::ptrdiff_t(i + run));
+            const auto from = shown.begin() + std::ptrdiff_t(i), to = from + std::ptrdiff_t(run);
+            shown.erase(std::remove(from, to, u' '), to);
         }
     constexpr std::size_t Longest = 80;
     if (shown.size() > Longest) {
@@ -186,12 +186,14 @@ struct TOneSignature {
 
 int Weight(TSignatureState state)
 {
+    // From what says least to what says most.
     constexpr TSignatureState Order[] = {
-        TSignatureState::Unchecked,        TSignatureState::Unusable,   TSignatureState::OtherDownload,
-        TSignatureState::OtherSystem,
-        TSignatureState::UnknownKey,       TSignatureState::WeakDigest, TSignatureState::TextMode,
-        TSignatureState::Future,           TSignatureState::ExpiredSignature, TSignatureState::ExpiredKey,
-        TSignatureState::Good,             TSignatureState::Revoked,    TSignatureState::Bad};
+        TSignatureState::Unchecked,  TSignatureState::Unusable,   TSignatureState::OtherDownload,
+        TSignatureState::OtherSystem, TSignatureState::UnknownKey, TSignatureState::WeakDigest,
+        TSignatureState::TextMode,   TSignatureState::Future,     TSignatureState::ExpiredSignature,
+        TSignatureState::ExpiredKey, TSignatureState::Good,       TSignatureState::Revoked,
+        TSignatureState::Bad,
+    };
     const auto at = std::find(std::begin(Order), std::end(Order), state);
     return at == std::end(Order) ? -1 : int(at - std::begin(Order));
 }
