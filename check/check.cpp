@@ -200,7 +200,7 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
     const bool file = what.Thing == TSigned::File;
     const bool list = what.Thing == TSigned::List;
     if (message.Answer == TAnswer::Match && list)
-        message.Summary = Filled(ConformToList, {{u"list", Quoted(what.Name)}});
+        message.Summary = ConformToList;
     // A download with no signature of its own is the rule; a list's is worth saying.
     if (signature.State == TSignatureState::None && !list)
         return message;
@@ -233,11 +233,13 @@ TMessage WithSignature(TMessage message, TSigned what, const TSignature& signatu
 TMessage SignatureAlone(std::u16string_view name, const TSignature& signature)
 {
     const TSigned what{TSigned::File, name};
-    if (auto warning = SignatureWarning(what, signature))
+    if (auto warning = SignatureWarning(what, signature)) {
+        warning->SummaryIsResult = true;
         return *warning;
+    }
     if (ProvesAuthor(signature))
         return {TAnswer::Match, CanInstall + (u"\n" + SignatureLine(what, signature)), false,
-                Filled(u"fichier signé par {signers}", {{u"signers", Signers(signature, false)}})};
+                Filled(FileSignedSummary, {{u"signers", Signers(signature, false)}}), true};
     return {TAnswer::UnprovenSignature,
             SignatureLine(what, signature) + u"\n" + PasteToCheckTheFile,
             true};
@@ -312,14 +314,15 @@ TMessage WithProgramSignature(TMessage message, std::u16string_view name, const 
 // when it trusts the signature, or when the program was changed since.
 std::optional<TMessage> ProgramAlone(std::u16string_view name, const TSignature& signature)
 {
-    if (auto warning = ProgramWarning(name, signature))
+    if (auto warning = ProgramWarning(name, signature)) {
+        warning->SummaryIsResult = true;
         return warning;
+    }
     if (signature.State != TSignatureState::Good)
         return std::nullopt;
     const std::u16string signer = signature.Signer.empty() ? std::u16string(SomePublisher) : signature.Signer;
-    return TMessage{TAnswer::Match,
-                    u"Vous pouvez installer le logiciel\n" + Filled(ProgramSigned, {{u"signer", signer}}), false,
-                    Filled(ProgramSignedSummary, {{u"signer", signer}})};
+    return TMessage{TAnswer::Match, CanInstall + (u"\n" + Filled(ProgramSigned, {{u"signer", signer}})), false,
+                    Filled(ProgramSignedSummary, {{u"signer", signer}}), true};
 }
 
 // The reference's line with the text compared, and its kind.
@@ -600,11 +603,11 @@ TMessage ReleaseTally(const TRelease& release, const std::vector<TReleaseRead>& 
         return *warning;
     }
     if (all) {
-        std::u16string summary = ConformSummary.For(conform.size(), {{u"list", list}});
+        std::u16string summary = ConformSummary.For(conform.size(), {});
         if (ProvesAuthor(signature) && !anyCollides)
-            summary += Filled(SignedSummary.List, {{u"signers", Signers(signature, false)}});
+            summary += Filled(ReleaseSignedSummary, {{u"signers", Signers(signature, false)}});
         else if (signature.State == TSignatureState::None)
-            summary += UnsignedListSummary;
+            summary += ReleaseUnsignedSummary;
         return {TAnswer::Match, CanInstall + tally, false, summary};
     }
     const std::u16string summary = !modified.empty()
@@ -758,8 +761,10 @@ TMessage TCheck::VerdictNow() const
     }
     // Changed since its author signed it: whatever came with it, the
     // clipboard's fingerprint included.
-    if (auto warning = SignatureWarning({TSigned::File, name}, signature))
+    if (auto warning = SignatureWarning({TSigned::File, name}, signature)) {
+        warning->SummaryIsResult = message.Answer == TAnswer::NeedReference;
         return *warning;
+    }
     if (message.Answer == TAnswer::NeedReference && SignatureDecides())
         return SignatureAlone(name, signature);
     // A fingerprint copied for something else says nothing against the

@@ -46,8 +46,12 @@ struct TMessage {
     std::u16string Text;
     bool Warning; // shown with the warning icon
     // The verdict in a few words, kept in sight once the box is closed
-    // ("conforme à « SHA256SUMS », signée par Debian"); empty for a reason.
+    // ("conforme, signée par Debian"); empty for a reason.
     std::u16string Summary = {};
+    // Nothing was compared (a release's tally, a download's own signature
+    // alone): the summary takes the result field's place, where no
+    // fingerprint would say what was decided.
+    bool SummaryIsResult = false;
 };
 
 // What the driver does after an event, in this order: stop or start a read,

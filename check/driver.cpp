@@ -15,7 +15,7 @@ std::u16string WindowTitle(std::u16string_view summary)
 void TDriver::ForgetVerdict()
 {
     if (VerdictShown)
-        Window.ShowVerdict({});
+        Window.ShowVerdict({}, {});
     VerdictShown = false;
 }
 
@@ -41,7 +41,9 @@ void TDriver::Apply(const TActions& actions)
     if (actions.Message) {
         ForgetVerdict();
         if (!actions.Message->Summary.empty()) {
-            Window.ShowVerdict(actions.Message->Summary);
+            if (actions.Message->SummaryIsResult)
+                Window.SetResult(actions.Message->Summary);
+            Window.ShowVerdict(actions.Message->Summary, actions.Message->Text);
             VerdictShown = true;
         }
         Window.ShowMessage(*actions.Message);
@@ -88,9 +90,9 @@ void TDriver::ReadEnded(unsigned serial)
 {
     if (auto tally = Release.Take(serial)) {
         ReadOver();
-        Window.SetResult(tally->Summary);
         TActions actions;
         actions.Message = std::move(*tally);
+        actions.Message->SummaryIsResult = true;
         Apply(actions);
         return;
     }

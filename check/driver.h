@@ -46,8 +46,10 @@ public:
     // file's length is unknown. Ends with ShowStop(false).
     virtual void ShowProgress(std::optional<unsigned> percent) = 0;
     // The last verdict in a few words, where the window keeps it in sight
-    // (its title) without moving a control; empty: none holds any more.
-    virtual void ShowVerdict(std::u16string_view summary) = 0;
+    // (its title) without moving a control, and whole (`said`: the box's
+    // words) in the result field's tool tip, for eyes and screen readers
+    // once the box is closed; both empty: none holds any more.
+    virtual void ShowVerdict(std::u16string_view summary, std::u16string_view said) = 0;
     // The path as the file system names it: bytes (UTF-8 on Windows).
     virtual std::string NativePath(std::u16string_view path) = 0;
 

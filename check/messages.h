@@ -285,7 +285,12 @@ inline constexpr TCounted AbsentFiles = {
 inline constexpr TCounted RefusedFiles = {
     u"1 ligne de la liste nomme un fichier hors de son dossier ({names}) : il n'a pas été lu.",
     u"{count} lignes de la liste nomment des fichiers hors de son dossier ({names}) : ils n'ont pas été lus."};
-inline constexpr TCounted ConformSummary = {u"1 fichier conforme à {list}", u"{count} fichiers conformes à {list}"};
+// The telling words first, short, where a title bar cut in the middle
+// still shows them: the list's name is in the box and the result field's
+// tool tip.
+inline constexpr TCounted ConformSummary = {u"1 fichier conforme", u"{count} fichiers conformes"};
+inline constexpr char16_t ReleaseSignedSummary[] = u", liste signée par {signers}";
+inline constexpr char16_t ReleaseUnsignedSummary[] = u", liste non signée";
 inline constexpr TCounted ModifiedSummary = {u"1 fichier modifié sur {present}, selon {list}",
                                              u"{count} fichiers modifiés sur {present}, selon {list}"};
 inline constexpr TCounted UncheckedSummary = {u"1 fichier non vérifié sur {present}, selon {list}",
@@ -418,8 +423,9 @@ inline constexpr char16_t SignerWithKey[] = u"{signer} (clé {key})";
 inline constexpr char16_t SomeKey[] = u"une clé";
 // The title's summary of a match: what was matched, then what each
 // signature adds to it, a fact after a comma.
-inline constexpr char16_t ConformToList[] = u"conforme à {list}";
+inline constexpr char16_t ConformToList[] = u"conforme";
 inline constexpr char16_t UnsignedListSummary[] = u", non signée";
+inline constexpr char16_t FileSignedSummary[] = u"fichier signé par {signers}";
 inline constexpr char16_t UnknownKeyListSummary[] = u", signée par une clé qu'Orvenne ne connaît pas";
 
 // A Windows program's own signature, as Windows judges it.

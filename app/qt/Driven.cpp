@@ -27,7 +27,10 @@ void TForm1::ShowWhole(QLineEdit* field)
     if (!Hints.contains(field))
         Hints.insert(field, field->toolTip());
     const std::u16string whole = FingerprintInGroups(field->text().toStdU16String());
-    field->setToolTip(whole.empty() ? Hints.value(field) : Hints.value(field) + "\n" + Text(whole));
+    QString tip = whole.empty() ? Hints.value(field) : Hints.value(field) + "\n" + Text(whole);
+    if (field == Edit2 && !Verdict.isEmpty())
+        tip += "\n" + Verdict;
+    field->setToolTip(tip);
     field->setAccessibleDescription(field->toolTip());
 }
 
@@ -119,9 +122,11 @@ void TForm1::ShowProgress(std::optional<unsigned> percent)
 }
 
 // In the title bar, the one place free of the control table.
-void TForm1::ShowVerdict(std::u16string_view summary)
+void TForm1::ShowVerdict(std::u16string_view summary, std::u16string_view said)
 {
     setWindowTitle(Text(WindowTitle(summary)));
+    Verdict = Text(said);
+    ShowWhole(Edit2);
 }
 
 std::string TForm1::NativePath(std::u16string_view path)

@@ -117,12 +117,13 @@ private:
     void SetBusy(bool busy) override;
     void ShowStop(bool shown) override;
     void ShowProgress(std::optional<unsigned> percent) override;
-    void ShowVerdict(std::u16string_view summary) override;
+    void ShowVerdict(std::u16string_view summary, std::u16string_view said) override;
     std::string NativePath(std::u16string_view path) override;
     // A field's hint, and below it the whole fingerprint it holds, in groups.
     void ShowWhole(QLineEdit* field);
 
     QHash<const QWidget*, QString> Hints; // the hint each field had before any fingerprint
+    QString Verdict; // the last verdict's words, kept in the result field's tool tip
     QByteArray HandedOver; // the last file handed over, byte for byte
     QTimer* ProgressTimer;
     TDriver Driver{*this}; // last: it goes first, stopping any read

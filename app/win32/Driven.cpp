@@ -20,7 +20,10 @@ void TForm1::ShowWhole(HWND field)
             if (Controls[i] == field)
                 Hints[field] = FormControls[i].Hint;
     const std::u16string whole = FingerprintInGroups(Text(field));
-    SetHint(field, whole.empty() ? Hints[field] : Hints[field] + u"\n" + whole);
+    std::u16string tip = whole.empty() ? Hints[field] : Hints[field] + u"\n" + whole;
+    if (field == Control("Edit2") && !Verdict.empty())
+        tip += u"\n" + Verdict;
+    SetHint(field, tip);
 }
 
 void TForm1::SetKind(TDigestKind kind)
@@ -124,9 +127,12 @@ void TForm1::SetBusy(bool busy)
 }
 
 // In the title bar, the one place free of the control table.
-void TForm1::ShowVerdict(std::u16string_view summary)
+void TForm1::ShowVerdict(std::u16string_view summary, std::u16string_view said)
 {
     SetWindowTextW(Handle, Wide(WindowTitle(summary)).c_str());
+    Verdict = said;
+    ShowWhole(Control("Edit2"));
+    Annotate();
 }
 
 std::string TForm1::NativePath(std::u16string_view path)

@@ -129,10 +129,15 @@ void TForm1::Annotate()
     const std::u16string kind = KindName(Kind);
     Annotations->SetHwndPropStr(Control("Edit3"), DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
                                 Wide(KindText(FormControl("GroupBox2").Caption, kind)).c_str());
+    // The result field's description says the last verdict too, as its tool tip does.
     for (const TControlSpec& spec : FormControls)
-        if (!spec.Hint.empty())
-            Annotations->SetHwndPropStr(Control(spec), DWORD(OBJID_CLIENT), CHILDID_SELF,
-                                        PROPID_ACC_DESCRIPTION, Wide(KindText(spec.Hint, kind)).c_str());
+        if (!spec.Hint.empty()) {
+            std::u16string described = KindText(spec.Hint, kind);
+            if (Control(spec) == Control("Edit2") && !Verdict.empty())
+                described += u"\n" + Verdict;
+            Annotations->SetHwndPropStr(Control(spec), DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                        Wide(described).c_str());
+        }
     Annotations->SetHwndPropStr(ReadProgress, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
                                 Wide(ReadProgressName).c_str());
     Annotations->SetHwndPropStr(ReadProgress, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,

@@ -106,7 +106,7 @@ private:
     void SetBusy(bool busy) override;
     void ShowStop(bool shown) override;
     void ShowProgress(std::optional<unsigned> percent) override;
-    void ShowVerdict(std::u16string_view summary) override;
+    void ShowVerdict(std::u16string_view summary, std::u16string_view said) override;
     std::string NativePath(std::u16string_view path) override;
 
     HINSTANCE Instance;
@@ -120,6 +120,7 @@ private:
     HWND ReadProgress = nullptr;
     std::map<HWND, HBITMAP> Pictures;
     std::map<HWND, std::u16string> Hints; // the fields' hints for the kind spoken of
+    std::u16string Verdict; // the last verdict's words, kept in the result field's tool tip
     std::wstring LastChosen;     // the open dialog starts from it
     std::wstring InitialFolder;  // unless asked to open in this folder
     HWND Focused = nullptr;      // the control that had the focus when the window lost it

@@ -51,6 +51,7 @@ public:
     std::optional<unsigned> progress;
     bool ticking = false;
     std::u16string verdict; // kept in sight: the title's words
+    std::u16string verdictSaid; // and whole, in the result field's tool tip
     TDigestKind kind = TDigestKind::Md5; // what the captions name
 
     // Typed, or set all at once: the field changes, no verdict comes.
@@ -163,7 +164,11 @@ private:
         EXPECT_TRUE(stopShown) << "progress without the stop button";
         progress = percent.value_or(Unknown);
     }
-    void ShowVerdict(std::u16string_view summary) override { verdict = summary; }
+    void ShowVerdict(std::u16string_view summary, std::u16string_view said) override
+    {
+        verdict = summary;
+        verdictSaid = said;
+    }
     std::string NativePath(std::u16string_view path) override { return ToUtf8(path); }
 
     std::mutex Mutex;

@@ -36,7 +36,7 @@ std::u16string AllConform(int count, const std::u16string& more = {})
 
 std::u16string Conform(int count)
 {
-    return FromUtf8(std::to_string(count)) + u" fichiers conformes à «\u00a0SHA256SUMS\u00a0», non signée";
+    return FromUtf8(std::to_string(count)) + u" fichiers conformes, liste non signée";
 }
 
 // "un.iso", "deux.iso" and "trois.iso" in `files`, each "a", and the
@@ -158,6 +158,7 @@ TEST(Release, TheTallyOfAFolder)
         EXPECT_EQ(message.Text, row.text);
         EXPECT_EQ(window.verdict, row.summary);
         EXPECT_EQ(window.result, row.summary);
+        EXPECT_EQ(window.verdictSaid, message.Text) << "which files, kept once the box is closed";
         EXPECT_EQ(window.file, u"") << "no one file is the verdict's";
         EXPECT_EQ(window.kind, TDigestKind::Sha256) << "the captions name the list's kind";
         EXPECT_FALSE(window.busy);

@@ -268,20 +268,20 @@ TEST_F(Signatures, WhatThePersonIsTold)
     } rows[] = {
         {"signed by the author", Author, false, false, TAnswer::Match, u"Liste signée par la clé de votre "
                                                                        u"trousseau «\u00a0Auteur Test",
-         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test "
+         u"conforme, signée par la clé de votre trousseau «\u00a0Auteur Test "
          u"<auteur@example.org>\u00a0»"},
         {"clear-signed by the author", Author, true, false, TAnswer::Match, u"Liste signée par la clé de votre "
                                                                             u"trousseau «\u00a0Auteur Test",
-         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test "
+         u"conforme, signée par la clé de votre trousseau «\u00a0Auteur Test "
          u"<auteur@example.org>\u00a0»"},
         {"not signed", "", false, false, TAnswer::Match, u"La liste n'est pas signée",
-         u"conforme à «\u00a0SHA256SUMS\u00a0», non signée"},
+         u"conforme, non signée"},
         {"changed after signing", Author, false, true, TAnswer::BadSignature, u"modifiée après avoir été signée",
          u"liste «\u00a0SHA256SUMS\u00a0» modifiée après sa signature"},
         {"a revoked key", Revoked, false, false, TAnswer::RevokedKey, u"révoquée",
          u"liste «\u00a0SHA256SUMS\u00a0» signée par une clé révoquée"},
         {"a key nobody imported", Stranger, false, false, TAnswer::Match, u"clé qu'Orvenne ne connaît pas",
-         u"conforme à «\u00a0SHA256SUMS\u00a0», signée par une clé qu'Orvenne ne connaît pas"},
+         u"conforme, signée par une clé qu'Orvenne ne connaît pas"},
     };
     for (const auto& row : rows) {
         for (bool handed : {false, true}) {
@@ -417,6 +417,13 @@ TEST_F(Signatures, ADownloadSignedItself)
         ExpectSaid(*message, row.answer, row.says);
         EXPECT_EQ(message->Warning, row.answer != TAnswer::Match);
         EXPECT_EQ(window.verdict, row.title);
+        // Once the box is closed, the window still says what was decided:
+        // whole in the result field's tool tip; in the field itself where
+        // the signature alone decided, no fingerprint to show.
+        EXPECT_EQ(window.verdictSaid, row.title.empty() ? u"" : message->Text);
+        if (row.given == Nothing && !row.title.empty()) {
+            EXPECT_EQ(window.result, row.title);
+        }
         // « Verifier » again, with the field as it stands: the same answer;
         // the clipboard's fingerprint is then the person's, and one that
         // differs is no match whatever the signature.
@@ -950,7 +957,7 @@ TEST_F(Signatures, AUserIdCannotPoseAsAPublisher)
     ASSERT_TRUE(message);
     ExpectSaid(*message, TAnswer::Match, u"\nListe signée par la clé de votre trousseau «\u00a0Debian\u00a0» (clé ");
     EXPECT_EQ(message->Text.find(u"signée par Debian"), std::u16string::npos);
-    EXPECT_EQ(window.verdict, u"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau "
+    EXPECT_EQ(window.verdict, u"conforme, signée par la clé de votre trousseau "
                               u"«\u00a0Debian\u00a0»");
 }
 
@@ -997,7 +1004,7 @@ TEST_F(Signatures, AWholeReleaseSignedOnce)
          u"Vous pouvez installer le logiciel\nLes 2 fichiers que nomme «\u00a0SHA256SUMS\u00a0» et qui sont ici lui "
          u"sont conformes.\nListe signée par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» "
          u"(clé " + GroupedFingerprint(Author) + u")",
-         u"2 fichiers conformes à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test "
+         u"2 fichiers conformes, liste signée par la clé de votre trousseau «\u00a0Auteur Test "
          u"<auteur@example.org>\u00a0»"},
         {"changed after signing", true, TAnswer::BadSignature,
          u"Attention : la liste «\u00a0SHA256SUMS\u00a0» a été modifiée après avoir été signée. Ne vous fiez pas à ses "

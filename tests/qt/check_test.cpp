@@ -197,8 +197,11 @@ private slots:
         QString grouped;
         for (int i = 0; i < shown.size(); i += 4)
             grouped += (i == 0 ? "" : i % 32 == 0 ? "\n" : " ") + shown.mid(i, 4);
-        QCOMPARE(form->Edit2->toolTip(),
-                 (sha256 ? "Résultat SHA-256 du fichier\n" : "Résultat MD5 du fichier\n") + grouped);
+        const QString tip = (sha256 ? "Résultat SHA-256 du fichier\n" : "Résultat MD5 du fichier\n") + grouped;
+        // A verdict kept in sight (the title) is said whole after them.
+        const bool verdictKept = form->windowTitle() != "Orvenne";
+        QVERIFY(!verdictKept || boxes.size() == 1);
+        QCOMPARE(form->Edit2->toolTip(), verdictKept ? tip + "\n" + boxes.at(0).text : tip);
         QCOMPARE(form->Edit3->text(), kept);
         if (verdict.isEmpty()) {
             QVERIFY(boxes.empty());
@@ -539,12 +542,12 @@ private slots:
             << "node" << Match + QString::fromUtf16(u"\nEmpreinte lue dans «\u00a0SHASUMS256.txt\u00a0».\nListe signée "
                                                     u"par ") + signer + " (clé "
             << QMessageBox::NoIcon
-            << QString::fromUtf16(u"conforme à «\u00a0SHASUMS256.txt\u00a0», signée par ") + signer + " — Orvenne";
+            << QString::fromUtf16(u"conforme, signée par ") + signer + " — Orvenne";
         QTest::newRow("a signed list, and a mirror's stronger list for another file")
             << "downgrade" << Match + QString::fromUtf16(u"\nEmpreinte lue dans «\u00a0SHA256SUMS\u00a0».\nListe signée "
                                                          u"par ") + signer + " (clé "
             << QMessageBox::NoIcon
-            << QString::fromUtf16(u"conforme à «\u00a0SHA256SUMS\u00a0», signée par ") + signer + " — Orvenne";
+            << QString::fromUtf16(u"conforme, signée par ") + signer + " — Orvenne";
     }
 
     void signedDownloads()
@@ -627,7 +630,7 @@ private slots:
         QVERIFY2(found[0].text.startsWith(Match) && found[0].text.contains("SHA256SUMS"), qPrintable(found[0].text));
         QCOMPARE(form->Edit3->text(), sha256b);
         // The verdict stays in sight once the box is closed, until the reference changes.
-        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme à «\u00a0SHA256SUMS\u00a0», non signée — Orvenne"));
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme, non signée — Orvenne"));
 
         // Pasted over b.iso's own, once it is read: judged at once, for b.iso.
         form->Edit3->selectAll();

@@ -223,6 +223,9 @@ private slots:
         QAccessibleInterface* result = QAccessible::queryAccessibleInterface(form->Edit2);
         QVERIFY(result);
         QCOMPARE(result->text(QAccessible::Value), tally);
+        // Which file was modified, still said once the box is closed.
+        QVERIFY2(result->text(QAccessible::Description).contains(QString::fromUtf16(u"Fichier modifié : «\u00a0deux.iso\u00a0»")),
+                 qPrintable(result->text(QAccessible::Description)));
         QVERIFY(form->windowTitle().startsWith(tally));
         QVERIFY(form->Edit1->text().isEmpty());
     }
@@ -295,7 +298,7 @@ private slots:
         QVERIFY(script.Done());
         QVERIFY2(script.boxes.at(0).text.startsWith("Vous pouvez installer le logiciel\nListe signée par " + Signer),
                  qPrintable(script.boxes.at(0).text));
-        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme à «\u00a0SHA256SUMS (1)\u00a0», signée par ") + Signer +
+        QCOMPARE(form->windowTitle(), QString::fromUtf16(u"conforme, signée par ") + Signer +
                                           " — Orvenne");
     }
 
@@ -320,6 +323,15 @@ private slots:
                  qPrintable(script.boxes.at(0).text));
         QCOMPARE(form->Edit1->text(), image);
         QVERIFY(form->Edit3->text().isEmpty());
+        // Once the box is closed, the window says who signed: in the result
+        // field, where no fingerprint was compared, and whole to a screen
+        // reader.
+        QCOMPARE(form->Edit2->text(), "fichier signé par " + Signer);
+        QAccessibleInterface* result = QAccessible::queryAccessibleInterface(form->Edit2);
+        QVERIFY(result);
+        QVERIFY2(result->text(QAccessible::Description).contains("Fichier signé par " + Signer),
+                 qPrintable(result->text(QAccessible::Description)));
+        QVERIFY(form->windowTitle().startsWith("fichier signé par " + Signer));
     }
 
     // Copied before Orvenne opens on the download (a page's labelled

@@ -487,7 +487,7 @@ void SignedLists(const std::wstring& orvenne, const std::wstring& signedFolder, 
     wchar_t title[256] = {};
     GetWindowTextW(Window, title, 256);
     Expect(std::wstring(title) ==
-               L"conforme à «\u00a0SHA256SUMS\u00a0», signée par la clé de votre trousseau «\u00a0Auteur Test "
+               L"conforme, signée par la clé de votre trousseau «\u00a0Auteur Test "
                L"<auteur@example.org>\u00a0» — Orvenne",
            L"the verdict kept in the title bar (" + std::wstring(title) + L")");
     Close(process);
@@ -565,6 +565,10 @@ void SignedThemselves(const std::wstring& orvenne, const std::wstring& folder)
     Expect(std::wstring(title) ==
                L"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0» — Orvenne",
            L"the verdict kept in the title bar (" + std::wstring(title) + L")");
+    // Nothing compared: the result field says who signed, once the box is closed.
+    Expect(Text(Control("Edit2")) ==
+               L"fichier signé par la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»",
+           L"the verdict kept in the result field (" + Text(Control("Edit2")) + L")");
     Close(process);
 
     // The signature handed over, as a gpg user hands it: what it signs is checked.
