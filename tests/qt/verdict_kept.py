@@ -1,0 +1,81 @@
+"""What a screen reader finds in the window once the verdict's box is
+closed: the result field says who signed the download, and its
+description keeps the box's words whole.
+
+    verdict_kept.py ORVENNE SIGNED_DOWNLOAD
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+orvenne, download = sys.argv[1:3]
+failures = []
+
+
+def expect(ok, what):
+    print(("ok: " if ok else "FAILED: ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def find(node, role, name=None):
+    if node is None:
+        return None
+    try:
+        if node.getRole() == role and (name is None or node.name == name):
+            return node
+        for child in node:
+            found = find(child, role, name)
+            if found:
+                return found
+    except Exception:
+        return None
+    return None
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and find(app, pyatspi.ROLE_TEXT, "Résultat"):
+            return app
+    return None
+
+
+def wait_for(what, seconds=30):
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        found = what()
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="fr_FR.UTF-8")
+program = subprocess.Popen([orvenne, download], env=env)
+try:
+    app = wait_for(application)
+    expect(app is not None, "the window is found by its result field")
+    box = wait_for(lambda: find(app, pyatspi.ROLE_DIALOG) or find(app, pyatspi.ROLE_ALERT)) if app else None
+    expect(box is not None, "the verdict's box shows")
+    # Closed as a person closes it: Return on its OK button.
+    subprocess.run(["xdotool", "key", "--delay", "100", "Return"], check=False, timeout=20)
+    closed = wait_for(lambda: not (find(app, pyatspi.ROLE_DIALOG) or find(app, pyatspi.ROLE_ALERT))) if app else None
+    expect(bool(closed), "the box is closed")
+    signer = "la clé de votre trousseau « Auteur Test <auteur@example.org> »".replace(" « ", " «\u00a0").replace(" »", "\u00a0»")
+    result = find(app, pyatspi.ROLE_TEXT, "Résultat") if app else None
+    said = result.queryText().getText(0, -1) if result else ""
+    expect(said == "fichier signé par " + signer, f"the result field says who signed: « {said} »")
+    described = result.description if result else ""
+    expect("Vous pouvez installer le logiciel\nFichier signé par " + signer in described,
+           f"its description keeps the box's words: « {described} »")
+finally:
+    program.terminate()
+    try:
+        program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+
+sys.exit(1 if failures else 0)
