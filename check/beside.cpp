@@ -390,6 +390,13 @@ THandedList ReadHandedList(const std::string& path)
     case TTextRead::Text:
         break;
     }
+    // A key or a signature in armour, whatever its name, is never a list
+    // nor a reference: a download, fingerprinted as one.
+    const std::size_t armour = bytes.find_first_not_of(" \t\r\n");
+    if (armour != std::string::npos && bytes.compare(armour, 15, "-----BEGIN PGP ") == 0 && !ClearSigned(bytes)) {
+        list.Text.clear();
+        return list;
+    }
     // Named as no list, it is one by what it holds: lines that name files.
     if (!named) {
         const std::vector<TEntry> entries = ReadEntries(list.Text);

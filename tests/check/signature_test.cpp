@@ -895,6 +895,14 @@ TEST_F(Signatures, ASignatureHandedOver)
         EXPECT_EQ(window.reference.find(u"-----BEGIN PGP SIGNATURE"), std::u16string::npos);
         EXPECT_EQ(window.result.find(u"BEGIN"), std::u16string::npos);
     }
+    // A key in armour, under a list's name: never the reference.
+    TestFiles folder;
+    Gpg("--armor --export --output '" + folder.Native(u"SHA256SUMS").string() + "' " + Author);
+    FakeWindow window;
+    window.driver.HandedOver(folder.Native(u"SHA256SUMS").string());
+    ASSERT_TRUE(window.Finish());
+    EXPECT_EQ(window.reference, u"");
+    EXPECT_EQ(window.file, folder.Path(u"SHA256SUMS")) << "a download, fingerprinted";
 }
 
 // A key revoked in one keyring Orvenne reads is revoked, whatever other

@@ -819,6 +819,8 @@ int wmain(int argc, wchar_t** argv)
     Type("Edit1", big);
     PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
     Expect(WaitFor([] { return Text(Control("Edit2")).starts_with(L"Lecture en cours"); }), L"a big file's progress");
+    Expect(WaitFor([] { return Text(Control("Edit2")).find(L"o/s, encore ") != std::wstring::npos; }, 15000),
+           L"some seconds in, its speed and the time left (" + Text(Control("Edit2")) + L")");
     // Screen readers hear it: a progress bar whose value rises, told as it
     // changes.
     ProgressBar = FindWindowExW(Window, nullptr, L"msctls_progress32", nullptr);
@@ -889,6 +891,8 @@ int wmain(int argc, wchar_t** argv)
     Type("Edit1", big);
     PostMessageW(Control("Edit1"), WM_KEYDOWN, VK_RETURN, 1);
     Expect(WaitFor([] { return Text(Control("Edit2")).starts_with(L"Lecture en cours"); }), L"a big file's progress");
+    Expect(WaitFor([] { return Text(Control("Edit2")).find(L"o/s, encore ") != std::wstring::npos; }, 15000),
+           L"some seconds in, its speed and the time left (" + Text(Control("Edit2")) + L")");
     PostMessageW(Window, WM_CLOSE, 0, 0);
     Expect(WaitForSingleObject(process.hProcess, 3000) == WAIT_OBJECT_0, L"closing mid-read ends the program at once");
     DWORD status = 1;
