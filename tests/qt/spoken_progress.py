@@ -13,15 +13,10 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from screen_reader import application, expect, failures, find
+
 orvenne, big = sys.argv[1:3]
 heard = []  # (event type, role, name, value or detail)
-failures = []
-
-
-def expect(ok, what):
-    print(("ok: " if ok else "FAILED: ") + what, flush=True)
-    if not ok:
-        failures.append(what)
 
 
 def listen(event):
@@ -39,29 +34,6 @@ def listen(event):
     except Exception:  # gone since: a reader hears nothing of it either
         return
     heard.append((event.type, role, name, said))
-
-
-def find(node, role, name):
-    if node is None:
-        return None
-    try:
-        if node.getRole() == role and node.name == name:
-            return node
-        for child in node:
-            found = find(child, role, name)
-            if found:
-                return found
-    except Exception:
-        return None
-    return None
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and find(app, pyatspi.ROLE_TEXT, "Résultat"):
-            return app
-    return None
 
 
 def values():

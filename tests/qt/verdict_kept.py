@@ -11,36 +11,9 @@ import time
 
 import pyatspi
 
+from screen_reader import application, expect, failures, find
+
 orvenne, download = sys.argv[1:3]
-failures = []
-
-
-def expect(ok, what):
-    print(("ok: " if ok else "FAILED: ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def find(node, role, name=None):
-    if node is None:
-        return None
-    try:
-        if node.getRole() == role and (name is None or node.name == name):
-            return node
-        for child in node:
-            found = find(child, role, name)
-            if found:
-                return found
-    except Exception:
-        return None
-    return None
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and find(app, pyatspi.ROLE_TEXT, "Résultat"):
-            return app
-    return None
 
 
 def wait_for(what, seconds=30):
