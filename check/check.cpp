@@ -807,13 +807,11 @@ TMessage TCheck::ReferenceVerdict() const
     if (!Taken) {
         if (FromNamedList)
             return WithSignature(message, {TSigned::List, NamedList}, NamedSignature, KindOf(LineOf(Reference)));
-        if (!PastedSignature)
-            return Copied(message);
         const TMessage said =
             PastedSignature
                 ? WithSignature(message, {SignedTextCopied ? TSigned::Clipboard : TSigned::Pasted, {}},
                                 *PastedSignature, KindOf(LineOf(Reference)))
-                : message;
+                : Copied(message);
         // A signed list the clipboard gave is checked as if pasted, and
         // stays the clipboard's.
         return SignedFromClipboard && said.Answer == TAnswer::Modified ? stale : said;
