@@ -1,6 +1,9 @@
 """What the screen-reader tests share: the checks they report, and
 Orvenne's window and controls found over AT-SPI as a screen reader finds
 them, by role and name."""
+import subprocess
+import sys
+
 import pyatspi
 
 failures = []
@@ -35,3 +38,13 @@ def application():
         if app is not None and find(app, pyatspi.ROLE_TEXT, "Résultat"):
             return app
     return None
+
+
+def end(program):
+    """Ends Orvenne, then the test: failed where any check did."""
+    program.terminate()
+    try:
+        program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+    sys.exit(1 if failures else 0)

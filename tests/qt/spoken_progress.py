@@ -13,7 +13,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from screen_reader import application, expect, failures, find
+from screen_reader import application, end, expect, find
 
 orvenne, big = sys.argv[1:3]
 heard = []  # (event type, role, name, value or detail)
@@ -103,10 +103,4 @@ try:
                "the bar says how to stop the read")
         expect(bar is not None and not bar.getState().contains(pyatspi.STATE_SHOWING), "the bar is not showing")
 finally:
-    program.terminate()
-    try:
-        program.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        program.kill()
-
-sys.exit(1 if failures else 0)
+    end(program)

@@ -11,7 +11,7 @@ import time
 
 import pyatspi
 
-from screen_reader import application, expect, failures, find
+from screen_reader import application, end, expect, find
 
 orvenne, download = sys.argv[1:3]
 
@@ -37,7 +37,7 @@ try:
     subprocess.run(["xdotool", "key", "--delay", "100", "Return"], check=False, timeout=20)
     closed = wait_for(lambda: not (find(app, pyatspi.ROLE_DIALOG) or find(app, pyatspi.ROLE_ALERT))) if app else None
     expect(bool(closed), "the box is closed")
-    signer = "la clé de votre trousseau « Auteur Test <auteur@example.org> »".replace(" « ", " «\u00a0").replace(" »", "\u00a0»")
+    signer = "la clé de votre trousseau «\u00a0Auteur Test <auteur@example.org>\u00a0»"
     result = find(app, pyatspi.ROLE_TEXT, "Résultat") if app else None
     said = result.queryText().getText(0, -1) if result else ""
     expect(said == "fichier signé par " + signer, f"the result field says who signed: « {said} »")
@@ -45,10 +45,4 @@ try:
     expect("Vous pouvez installer le logiciel\nFichier signé par " + signer in described,
            f"its description keeps the box's words: « {described} »")
 finally:
-    program.terminate()
-    try:
-        program.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        program.kill()
-
-sys.exit(1 if failures else 0)
+    end(program)
